@@ -1,0 +1,127 @@
+// The engine's context: the scene, the clocks, input, the random generator, timed invocations,
+// waiting routines, the screen and the services that modules add. There is one current engine at a
+// time; the game reaches it through its behaviours (Component::engine()) or Engine::Current().
+//
+// A front-end owns the engine and calls Frame(realDelta) once per displayed frame.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Expect.h"
+#include "platform/core/GameTime.h"
+#include "platform/core/Input.h"
+#include "platform/core/Invoker.h"
+#include "platform/core/Random.h"
+#include "platform/core/RoutineRunner.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
+
+namespace ff {
+
+class Engine {
+ public:
+  struct Settings {
+    std::uint64_t seed = 0;
+  };
+
+  Engine();
+  explicit Engine(Settings settings);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static Engine* CurrentOrNull();
+
+  Scene& scene() { return *scene_; }
+  GameTime& time() { return time_; }
+  const GameTime& time() const { return time_; }
+  Input& input() { return input_; }
+  Random& random() { return random_; }
+  Invoker& invoker() { return invoker_; }
+  RoutineRunner& routines() { return routines_; }
+  Screen& screen() { return screen_; }
+
+  // One frame: input, first activations, physics steps, update, invocations and routines, tweens,
+  // late update and camera, rendering, end-of-frame destruction.
+  void Frame(double realDelta);
+  // Frames of `frameDelta` until `seconds` of real time have passed (tests and headless runs).
+  void RunFor(double seconds, double frameDelta = 1.0 / 60.0);
+  int PhysicsStepsLastFrame() const { return stepsLastFrame_; }
+
+  // --- services: one instance of each type, destroyed after the scene, in reverse order of creation.
+  template <class T>
+  T* FindService() const {
+    for (const auto& s : services_) {
+      if (s->type == std::type_index(typeid(T))) return static_cast<T*>(s->Get());
+    }
+    return nullptr;
+  }
+  // The service, created on first use (constructed with Engine& when it takes one).
+  template <class T>
+  T& Service() {
+    if (T* t = FindService<T>()) return *t;
+    if constexpr (std::is_constructible_v<T, Engine&>) {
+      return AddService<T>(*this);
+    } else {
+      return AddService<T>();
+    }
+  }
+  template <class T, class... Args>
+  T& AddService(Args&&... args) {
+    Expect(FindService<T>() == nullptr, "Engine::AddService: a service of this type exists already");
+    auto holder = std::make_unique<Holder<T>>(std::forward<Args>(args)...);
+    T& ref = holder->value;
+    if constexpr (std::is_base_of_v<EngineSystem, T>) systems_.push_back(&ref);
+    services_.push_back(std::move(holder));
+    return ref;
+  }
+  // A service owned elsewhere (a backend the front-end made); it must outlive the engine.
+  template <class T>
+  void SetService(T& external) {
+    Expect(FindService<T>() == nullptr, "Engine::SetService: a service of this type exists already");
+    services_.push_back(std::make_unique<External<T>>(external));
+    if constexpr (std::is_base_of_v<EngineSystem, T>) systems_.push_back(&external);
+  }
+
+ private:
+  struct HolderBase {
+    explicit HolderBase(std::type_index t) : type(t) {}
+    virtual ~HolderBase() = default;
+    virtual void* Get() = 0;
+    std::type_index type;
+  };
+  template <class T>
+  struct Holder final : HolderBase {
+    template <class... Args>
+    explicit Holder(Args&&... args) : HolderBase(typeid(T)), value(std::forward<Args>(args)...) {}
+    void* Get() override { return &value; }
+    T value;
+  };
+  template <class T>
+  struct External final : HolderBase {
+    explicit External(T& v) : HolderBase(typeid(T)), value(&v) {}
+    void* Get() override { return value; }
+    T* value;
+  };
+
+  Engine* previous_ = nullptr;
+  GameTime time_;
+  Input input_;
+  Random random_;
+  Invoker invoker_;
+  RoutineRunner routines_{time_};
+  Screen screen_;
+  std::vector<std::unique_ptr<HolderBase>> services_;
+  std::vector<EngineSystem*> systems_;
+  std::unique_ptr<Scene> scene_;
+  int stepsLastFrame_ = 0;
+};
+
+}  // namespace ff

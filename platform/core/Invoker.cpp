@@ -1,0 +1,77 @@
+// Scheduling and running of timed invocations.
+#include "platform/core/Invoker.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Expect.h"
+
+namespace ff {
+
+void Invoker::Invoke(Behaviour& target, std::string method, double due) {
+  entries_.push_back({Ref<Behaviour>(target), std::move(method), due, 0.0f, nextSeq_++, false});
+}
+
+void Invoker::InvokeRepeating(Behaviour& target, std::string method, double due, float rate) {
+  Expect(rate > 0.0f, "InvokeRepeating needs a rate above 0");
+  entries_.push_back({Ref<Behaviour>(target), std::move(method), due, rate, nextSeq_++, false});
+}
+
+void Invoker::Cancel(const Behaviour& target, std::string_view method) {
+  const Ref<Behaviour> t(const_cast<Behaviour*>(&target));
+  for (Entry& e : entries_) {
+    if (e.target == t && e.method == method) e.cancelled = true;
+  }
+}
+
+void Invoker::CancelAll(const Behaviour& target) {
+  const Ref<Behaviour> t(const_cast<Behaviour*>(&target));
+  for (Entry& e : entries_) {
+    if (e.target == t) e.cancelled = true;
+  }
+}
+
+bool Invoker::IsInvoking(const Behaviour& target, std::string_view method) const {
+  const Ref<Behaviour> t(const_cast<Behaviour*>(&target));
+  return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
+    return !e.cancelled && e.target == t && e.method == method;
+  });
+}
+
+void Invoker::Run(double now) {
+  // Only what is due now and was scheduled before this pass runs in it; calls may schedule more.
+  dueScratch_.clear();
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (!entries_[i].cancelled && entries_[i].due <= now + 1e-9) dueScratch_.push_back(i);
+  }
+  std::sort(dueScratch_.begin(), dueScratch_.end(), [this](std::size_t a, std::size_t b) {
+    const Entry& x = entries_[a];
+    const Entry& y = entries_[b];
+    return x.due != y.due ? x.due < y.due : x.seq < y.seq;
+  });
+  for (std::size_t i : dueScratch_) {
+    // Copy what the call needs: the call may append to entries_ and move them.
+    if (entries_[i].cancelled) continue;
+    Behaviour* target = entries_[i].target.Get();
+    if (target == nullptr) {
+      entries_[i].cancelled = true;
+      continue;
+    }
+    if (entries_[i].rate > 0.0f) {
+      entries_[i].due += entries_[i].rate;
+    } else {
+      entries_[i].cancelled = true;
+    }
+    const std::string method = entries_[i].method;
+    if (!target->CallMethod(method)) {
+      const std::string message = "Invoke: the behaviour has no method named \"" + method + "\"";
+      Fail(message.c_str());
+    }
+  }
+  entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                                [](const Entry& e) { return e.cancelled || e.target.IsNull(); }),
+                 entries_.end());
+}
+
+}  // namespace ff

@@ -1,0 +1,32 @@
+// Slot allocation with generations.
+#include "platform/core/ObjectTable.h"
+
+#include "platform/core/Expect.h"
+
+namespace ff {
+
+ObjectTable::ObjectTable() { slots_.resize(1); }
+
+ObjectId ObjectTable::Add(Object* object) {
+  std::uint32_t index;
+  if (!free_.empty()) {
+    index = free_.back();
+    free_.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(slots_.size());
+    slots_.push_back({});
+  }
+  slots_[index].object = object;
+  return {index, slots_[index].generation};
+}
+
+void ObjectTable::Remove(ObjectId id) {
+  Expect(Resolve(id) != nullptr, "ObjectTable::Remove of an id that is not live");
+  Slot& s = slots_[id.index];
+  s.object = nullptr;
+  ++s.generation;
+  if (s.generation == 0) s.generation = 1;  // 0 never names a live generation
+  free_.push_back(id.index);
+}
+
+}  // namespace ff

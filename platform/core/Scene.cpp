@@ -1,0 +1,355 @@
+// Lifecycle rules of the scene. Callbacks follow component state: every change of an object's activity
+// or a component's enabled flag goes through SyncComponent, which runs exactly the callbacks that the
+// new state calls for. Destruction is deferred to the end of the frame; memory is released only after
+// every list that could name the object has been filtered.
+#include "platform/core/Scene.h"
+
+#include <algorithm>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Expect.h"
+
+namespace ff {
+
+namespace {
+bool RunsBefore(const Behaviour* a, const Behaviour* b, int oa, int ob, long long sa, long long sb) {
+  (void)a;
+  (void)b;
+  return oa != ob ? oa < ob : sa < sb;
+}
+}  // namespace
+
+Scene::Scene(Engine& engine) : engine_(&engine) {}
+
+Scene::~Scene() { Clear(); }
+
+// --- creation ------------------------------------------------------------------------------------
+
+SceneObject& Scene::NewObject(std::string name) {
+  auto owned = std::make_unique<SceneObject>(*this, std::move(name));
+  SceneObject& o = *owned;
+  o.table_ = &table_;
+  o.id_ = table_.Add(&o);
+  o.serial_ = nextSerial_++;
+  objects_.push_back(std::move(owned));
+  return o;
+}
+
+void Scene::Register(Component& c) {
+  c.table_ = &table_;
+  c.id_ = table_.Add(&c);
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    b->serial_ = nextSerial_++;
+    b->order_ = b->ExecutionOrder();
+    b->listed_ = true;
+    pending_.push_back(b);
+  }
+}
+
+SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
+  SceneObject& o = NewObject(std::move(name));
+  if (parent != nullptr) o.transform_.AttachRaw(&parent->transform_);
+  o.activeInHierarchy_ = o.activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
+  return o;
+}
+
+SceneObject& Scene::Build(const PrefabNode& node, SceneObject* parent, std::vector<SceneObject*>& created) {
+  SceneObject& o = NewObject(node.name);
+  o.tag_ = node.tag;
+  o.activeSelf_ = node.active;
+  o.transform_.localPosition_ = node.position;
+  o.transform_.localRotation_ = node.rotation;
+  o.transform_.localScale_ = node.scale;
+  if (parent != nullptr) o.transform_.AttachRaw(&parent->transform_);
+  o.activeInHierarchy_ = o.activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
+  created.push_back(&o);
+  for (const auto& proto : node.components) {
+    std::unique_ptr<Component> c = proto->Clone();
+    c->owner_ = &o;
+    Component& ref = *c;
+    o.components_.push_back(std::move(c));
+    Register(ref);
+  }
+  for (const PrefabNode& child : node.children) Build(child, &o, created);
+  return o;
+}
+
+SceneObject& Scene::Instantiate(const Prefab& prefab, SceneObject* parent) {
+  std::vector<SceneObject*> created;
+  SceneObject& root = Build(prefab.root(), parent, created);
+  ActivateTree(created);
+  return root;
+}
+
+SceneObject& Scene::Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation,
+                                SceneObject* parent) {
+  std::vector<SceneObject*> created;
+  SceneObject& root = Build(prefab.root(), parent, created);
+  root.transform_.SetPosition(position);
+  root.transform_.SetRotation(rotation);
+  ActivateTree(created);
+  return root;
+}
+
+SceneObject& Scene::Clone(const SceneObject& original) {
+  const Prefab copy = Prefab::FromObject(original);
+  Transform* parent = original.transform().parent();
+  return Instantiate(copy, parent != nullptr ? &parent->gameObject() : nullptr);
+}
+
+SceneObject& Scene::Clone(const SceneObject& original, const Vec3& position, const Quat& rotation,
+                          SceneObject* parent) {
+  const Prefab copy = Prefab::FromObject(original);
+  return Instantiate(copy, position, rotation, parent);
+}
+
+void Scene::ComponentAdded(Component& component) {
+  Register(component);
+  SyncComponent(component);
+}
+
+// --- state changes -------------------------------------------------------------------------------
+
+void Scene::SyncComponent(Component& c) {
+  if (c.destroyed_ || c.owner_ == nullptr) return;
+  SceneObject& o = *c.owner_;
+  if (o.activeInHierarchy_ && !c.created_ && !o.destroying_) {
+    c.created_ = true;
+    c.OnCreate();
+  }
+  const bool want = o.activeInHierarchy_ && c.enabled_ && !c.destroyed_ && !o.destroying_;
+  if (want && !c.live_) {
+    c.live_ = true;
+    c.OnEnable();
+    if (auto* b = dynamic_cast<Behaviour*>(&c); b != nullptr && c.live_ && !b->started_ && !b->startQueued_) {
+      b->startQueued_ = true;
+      startQueue_.push_back(b);
+    }
+  } else if (!want && c.live_) {
+    c.live_ = false;
+    c.OnDisable();
+  }
+}
+
+void Scene::ActivateTree(const std::vector<SceneObject*>& objects) {
+  for (SceneObject* o : objects) {
+    // Callbacks may add components to the object being walked: index, do not iterate.
+    for (std::size_t i = 0; i < o->components_.size(); ++i) SyncComponent(*o->components_[i]);
+  }
+}
+
+void Scene::CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out) const {
+  out.push_back(&root);
+  for (Transform* c : root.transform_.children_) CollectSubtree(c->gameObject(), out);
+}
+
+void Scene::RefreshActive(SceneObject& root) {
+  std::vector<SceneObject*> subtree;
+  CollectSubtree(root, subtree);
+  for (SceneObject* o : subtree) {
+    const Transform* p = o->transform_.parent_;
+    o->activeInHierarchy_ = o->activeSelf_ && (p == nullptr || p->owner_->activeInHierarchy_);
+  }
+  ActivateTree(subtree);
+}
+
+void Scene::HierarchyChanged(SceneObject& object) {
+  if (object.destroying_) return;
+  RefreshActive(object);
+}
+
+// --- destruction ---------------------------------------------------------------------------------
+
+void Scene::Destroy(SceneObject& object, float delay) {
+  destroyQueue_.push_back({Ref<SceneObject>(object), {}, engine_->time().Now() + std::max(0.0f, delay)});
+}
+
+void Scene::Destroy(Component& component, float delay) {
+  destroyQueue_.push_back({{}, Ref<Component>(component), engine_->time().Now() + std::max(0.0f, delay)});
+}
+
+void Scene::DestroyNow(SceneObject& object) {
+  if (object.destroying_) return;
+  std::vector<SceneObject*> subtree;
+  CollectSubtree(object, subtree);
+  for (SceneObject* o : subtree) o->destroying_ = true;
+  for (SceneObject* o : subtree) {
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (c.live_) {
+        c.live_ = false;
+        c.OnDisable();
+      }
+    }
+  }
+  for (SceneObject* o : subtree) {
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (c.destroyed_) continue;
+      c.destroyed_ = true;
+      if (c.created_) c.OnDestroy();
+    }
+  }
+  object.transform_.DetachRaw();
+  for (SceneObject* o : subtree) {
+    for (auto& c : o->components_) {
+      if (c->id_.index != 0 && table_.Resolve(c->id_) == c.get()) table_.Remove(c->id_);
+    }
+    table_.Remove(o->id_);
+  }
+  dirty_ = true;
+}
+
+void Scene::DestroyComponentNow(Component& c) {
+  if (c.destroyed_) return;
+  if (c.live_) {
+    c.live_ = false;
+    c.OnDisable();
+  }
+  c.destroyed_ = true;
+  if (c.created_) c.OnDestroy();
+  table_.Remove(c.id_);
+  dirty_ = true;
+}
+
+void Scene::EndOfFrame(double now) {
+  for (int guard = 0; guard < 1000; ++guard) {
+    bool any = false;
+    for (std::size_t i = 0; i < destroyQueue_.size();) {
+      if (destroyQueue_[i].due > now + 1e-9) {
+        ++i;
+        continue;
+      }
+      PendingDestroy d = destroyQueue_[i];
+      destroyQueue_.erase(destroyQueue_.begin() + static_cast<std::ptrdiff_t>(i));
+      any = true;
+      if (SceneObject* o = d.object.Get()) DestroyNow(*o);
+      if (Component* c = d.component.Get()) DestroyComponentNow(*c);
+    }
+    if (!any) break;
+  }
+  Compact();
+}
+
+void Scene::Compact() {
+  if (!dirty_) return;
+  dirty_ = false;
+  auto dead = [](const Behaviour* b) { return b->destroyed_; };
+  behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), dead), behaviours_.end());
+  pending_.erase(std::remove_if(pending_.begin(), pending_.end(), dead), pending_.end());
+  startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), dead), startQueue_.end());
+  for (auto& o : objects_) {
+    if (o->destroying_) continue;
+    auto& cs = o->components_;
+    cs.erase(std::remove_if(cs.begin(), cs.end(), [](const auto& c) { return c->destroyed_; }), cs.end());
+  }
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->destroying_; }),
+                 objects_.end());
+}
+
+void Scene::Clear() {
+  destroyQueue_.clear();
+  for (int guard = 0; guard < 100 && !objects_.empty(); ++guard) {
+    std::vector<Ref<SceneObject>> roots;
+    for (const auto& o : objects_) {
+      if (o->transform_.parent_ == nullptr && !o->destroying_) roots.emplace_back(o.get());
+    }
+    for (const Ref<SceneObject>& r : roots) {
+      if (SceneObject* o = r.Get()) DestroyNow(*o);
+    }
+    Compact();
+  }
+  destroyQueue_.clear();
+}
+
+// --- lookup --------------------------------------------------------------------------------------
+
+SceneObject* Scene::FindWithTag(std::string_view tag) const {
+  for (const auto& o : objects_) {
+    if (o->activeInHierarchy_ && !o->destroying_ && o->tag_ == tag) return o.get();
+  }
+  return nullptr;
+}
+
+std::vector<SceneObject*> Scene::FindObjectsWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> out;
+  for (const auto& o : objects_) {
+    if (o->activeInHierarchy_ && !o->destroying_ && o->tag_ == tag) out.push_back(o.get());
+  }
+  return out;
+}
+
+SceneObject* Scene::Find(std::string_view name) const {
+  for (const auto& o : objects_) {
+    if (o->activeInHierarchy_ && !o->destroying_ && o->name_ == name) return o.get();
+  }
+  return nullptr;
+}
+
+std::vector<SceneObject*> Scene::RootObjects() const {
+  std::vector<SceneObject*> out;
+  for (const auto& o : objects_) {
+    if (o->transform_.parent_ == nullptr && !o->destroying_) out.push_back(o.get());
+  }
+  return out;
+}
+
+// --- the frame -----------------------------------------------------------------------------------
+
+void Scene::MergePending() {
+  if (pending_.empty()) return;
+  auto less = [](const Behaviour* a, const Behaviour* b) {
+    return RunsBefore(a, b, a->order_, b->order_, a->serial_, b->serial_);
+  };
+  std::stable_sort(pending_.begin(), pending_.end(), less);
+  const auto mid = static_cast<std::ptrdiff_t>(behaviours_.size());
+  for (Behaviour* b : pending_) {
+    if (!b->destroyed_) behaviours_.push_back(b);
+  }
+  std::inplace_merge(behaviours_.begin(), behaviours_.begin() + mid, behaviours_.end(), less);
+  pending_.clear();
+}
+
+void Scene::FlushStarts() {
+  MergePending();
+  while (!startQueue_.empty()) {
+    std::vector<Behaviour*> batch;
+    batch.swap(startQueue_);
+    std::stable_sort(batch.begin(), batch.end(), [](const Behaviour* a, const Behaviour* b) {
+      return RunsBefore(a, b, a->order_, b->order_, a->serial_, b->serial_);
+    });
+    for (Behaviour* b : batch) {
+      b->startQueued_ = false;
+      if (b->destroyed_ || !b->live_ || b->started_) continue;
+      b->started_ = true;
+      b->OnStart();
+    }
+  }
+  MergePending();
+}
+
+template <class F>
+void Scene::ForEachRunning(F&& f) {
+  MergePending();
+  // New behaviours wait in pending_ until the next loop, so this vector does not change under us.
+  const std::size_t n = behaviours_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b->live_ && b->started_ && !b->destroyed_) f(*b);
+  }
+}
+
+void Scene::RunPhysicsStep() {
+  ForEachRunning([](Behaviour& b) { b.PhysicsStep(); });
+}
+
+void Scene::RunUpdate() {
+  ForEachRunning([](Behaviour& b) { b.Update(); });
+}
+
+void Scene::RunLateUpdate() {
+  ForEachRunning([](Behaviour& b) { b.LateUpdate(); });
+}
+
+}  // namespace ff

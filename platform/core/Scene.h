@@ -1,0 +1,106 @@
+// The scene: owns every scene object and component, keeps the id table, runs the lifecycle callbacks
+// in the documented order, and defers destruction to the end of the frame.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/ObjectTable.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+
+namespace ff {
+
+class Behaviour;
+class Engine;
+
+class Scene {
+ public:
+  explicit Scene(Engine& engine);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  Engine& engine() const { return *engine_; }
+  const ObjectTable& table() const { return table_; }
+
+  // --- creation
+  // A new empty object, active, at the origin (under `parent` if given, keeping its local pose).
+  SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+  // From a template: the root at the template's own local pose under `parent`.
+  SceneObject& Instantiate(const Prefab& prefab, SceneObject* parent = nullptr);
+  // From a template at a world position and rotation.
+  SceneObject& Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation,
+                           SceneObject* parent = nullptr);
+  // A clone of a live object and its hierarchy, at the original's world pose, with the same parent.
+  SceneObject& Clone(const SceneObject& original);
+  SceneObject& Clone(const SceneObject& original, const Vec3& position, const Quat& rotation,
+                     SceneObject* parent = nullptr);
+
+  // --- destruction: after `delay` seconds of game time, at the end of that frame.
+  void Destroy(SceneObject& object, float delay = 0.0f);
+  void Destroy(Component& component, float delay = 0.0f);
+  // Destroys everything now (callbacks run); used when the engine shuts down.
+  void Clear();
+
+  // --- lookup (active objects only, in creation order)
+  SceneObject* FindWithTag(std::string_view tag) const;
+  std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
+  SceneObject* Find(std::string_view name) const;
+  template <class T>
+  T* FindObjectOfType() const {
+    for (const auto& o : objects_) {
+      if (!o->activeInHierarchy() || o->destroying_) continue;
+      if (T* t = o->GetComponent<T>()) return t;
+    }
+    return nullptr;
+  }
+  std::vector<SceneObject*> RootObjects() const;
+  std::size_t ObjectCount() const { return objects_.size(); }
+
+  // --- the frame (called by the engine)
+  void FlushStarts();
+  void RunPhysicsStep();
+  void RunUpdate();
+  void RunLateUpdate();
+  void EndOfFrame(double now);
+
+  // --- bookkeeping called by SceneObject, Transform and Component
+  void HierarchyChanged(SceneObject& object);
+  void ComponentAdded(Component& component);
+  void SyncComponent(Component& component);
+
+ private:
+  SceneObject& Build(const PrefabNode& node, SceneObject* parent, std::vector<SceneObject*>& created);
+  SceneObject& NewObject(std::string name);
+  void Register(Component& c);
+  void ActivateTree(const std::vector<SceneObject*>& objects);
+  void RefreshActive(SceneObject& root);
+  void CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out) const;
+  void DestroyNow(SceneObject& object);
+  void DestroyComponentNow(Component& component);
+  void MergePending();
+  void Compact();
+  template <class F>
+  void ForEachRunning(F&& f);
+
+  Engine* engine_;
+  ObjectTable table_;
+  std::vector<std::unique_ptr<SceneObject>> objects_;  // every object, in creation order
+  std::vector<Behaviour*> behaviours_;               // sorted by (order, serial)
+  std::vector<Behaviour*> pending_;                  // registered while a loop ran
+  std::vector<Behaviour*> startQueue_;
+  struct PendingDestroy {
+    Ref<SceneObject> object;
+    Ref<Component> component;
+    double due;
+  };
+  std::vector<PendingDestroy> destroyQueue_;
+  long long nextSerial_ = 1;
+  bool dirty_ = false;
+};
+
+}  // namespace ff

@@ -1,0 +1,146 @@
+// World-pose arithmetic and hierarchy edits of Transform.
+#include "platform/core/Transform.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/Expect.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+
+namespace ff {
+
+Mat4 Transform::LocalToWorldMatrix() const {
+  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+               glm::scale(Mat4(1.0f), localScale_);
+  return parent_ != nullptr ? parent_->LocalToWorldMatrix() * local : local;
+}
+
+Mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+
+Vec3 Transform::position() const {
+  return parent_ != nullptr ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+Quat Transform::rotation() const {
+  return parent_ != nullptr ? Rotation::Normalize(parent_->rotation() * localRotation_) : localRotation_;
+}
+
+Vec3 Transform::lossyScale() const {
+  return parent_ != nullptr ? parent_->lossyScale() * localScale_ : localScale_;
+}
+
+void Transform::SetPosition(const Vec3& p) {
+  localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(p) : p;
+}
+
+void Transform::SetRotation(const Quat& q) {
+  localRotation_ = parent_ != nullptr ? Rotation::Normalize(glm::inverse(parent_->rotation()) * q)
+                                      : Rotation::Normalize(q);
+}
+
+Vec3 Transform::TransformPoint(const Vec3& local) const {
+  return Vec3(LocalToWorldMatrix() * Vec4(local, 1.0f));
+}
+
+Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
+  return Vec3(WorldToLocalMatrix() * Vec4(world, 1.0f));
+}
+
+void Transform::Rotate(const Vec3& eulerDegrees, bool worldSpace) {
+  const Quat delta = Rotation::Euler(eulerDegrees);
+  if (worldSpace) {
+    SetRotation(delta * rotation());
+  } else {
+    SetLocalRotation(localRotation_ * delta);
+  }
+}
+
+void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
+  const Vec3 dir = target - position();
+  if (glm::length(dir) < 1e-6f) return;
+  SetRotation(Rotation::LookRotation(dir, worldUp));
+}
+
+Transform& Transform::root() {
+  Transform* t = this;
+  while (t->parent_ != nullptr) t = t->parent_;
+  return *t;
+}
+
+Transform* Transform::GetChild(int index) const {
+  Expect(index >= 0 && index < childCount(), "Transform::GetChild: index out of range");
+  return children_[static_cast<std::size_t>(index)];
+}
+
+int Transform::GetSiblingIndex() const {
+  if (parent_ == nullptr) return 0;
+  const auto& sib = parent_->children_;
+  return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (parent_ == nullptr) return;
+  auto& sib = parent_->children_;
+  sib.erase(std::find(sib.begin(), sib.end(), this));
+  index = std::clamp(index, 0, static_cast<int>(sib.size()));
+  sib.insert(sib.begin() + index, this);
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const auto slash = path.find('/');
+  const std::string_view head = path.substr(0, slash);
+  for (Transform* c : children_) {
+    if (c->owner_->name() == head) {
+      if (slash == std::string_view::npos) return c;
+      if (Transform* deeper = c->Find(path.substr(slash + 1))) return deeper;
+    }
+  }
+  return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+  for (const Transform* t = this; t != nullptr; t = t->parent_) {
+    if (t == &other) return true;
+  }
+  return false;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  if (newParent == parent_) return;
+  Expect(newParent == nullptr || !newParent->IsChildOf(*this), "Transform::SetParent would make a cycle");
+  const Vec3 p = position();
+  const Quat r = rotation();
+  const Vec3 s = lossyScale();
+  DetachRaw();
+  AttachRaw(newParent);
+  if (worldPositionStays) {
+    SetPosition(p);
+    SetRotation(r);
+    const Vec3 ps = parent_ != nullptr ? parent_->lossyScale() : Vec3(1.0f);
+    localScale_ = Vec3(ps.x != 0.0f ? s.x / ps.x : s.x, ps.y != 0.0f ? s.y / ps.y : s.y,
+                       ps.z != 0.0f ? s.z / ps.z : s.z);
+  }
+  owner_->scene().HierarchyChanged(*owner_);
+}
+
+void Transform::AttachRaw(Transform* newParent, int index) {
+  parent_ = newParent;
+  if (newParent == nullptr) return;
+  auto& sib = newParent->children_;
+  if (index < 0 || index >= static_cast<int>(sib.size())) {
+    sib.push_back(this);
+  } else {
+    sib.insert(sib.begin() + index, this);
+  }
+}
+
+void Transform::DetachRaw() {
+  if (parent_ == nullptr) return;
+  auto& sib = parent_->children_;
+  sib.erase(std::find(sib.begin(), sib.end(), this));
+  parent_ = nullptr;
+}
+
+}  // namespace ff

@@ -1,0 +1,91 @@
+// Position, rotation and scale of a scene object relative to its parent, and the hierarchy links.
+// World values are computed from the parent chain when asked for; hierarchies here are shallow.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/math/Rotation.h"
+#include "platform/math/Vector.h"
+
+namespace ff {
+
+class SceneObject;
+
+class Transform {
+ public:
+  explicit Transform(SceneObject& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  SceneObject& gameObject() const { return *owner_; }
+
+  // --- local pose
+  const Vec3& localPosition() const { return localPosition_; }
+  const Quat& localRotation() const { return localRotation_; }
+  const Vec3& localScale() const { return localScale_; }
+  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void SetLocalRotation(const Quat& q) { localRotation_ = Rotation::Normalize(q); }
+  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  Vec3 localEulerAngles() const { return Rotation::ToEuler(localRotation_); }
+  void SetLocalEulerAngles(const Vec3& e) { localRotation_ = Rotation::Euler(e); }
+
+  // --- world pose
+  Vec3 position() const;
+  Quat rotation() const;
+  Vec3 lossyScale() const;  // the product of the scales up the chain (no skew)
+  void SetPosition(const Vec3& p);
+  void SetRotation(const Quat& q);
+  Vec3 eulerAngles() const { return Rotation::ToEuler(rotation()); }
+  void SetEulerAngles(const Vec3& e) { SetRotation(Rotation::Euler(e)); }
+  void SetPositionAndRotation(const Vec3& p, const Quat& q) {
+    SetPosition(p);
+    SetRotation(q);
+  }
+
+  Vec3 forward() const { return rotation() * Vectors::Forward; }
+  Vec3 right() const { return rotation() * Vectors::Right; }
+  Vec3 up() const { return rotation() * Vectors::Up; }
+
+  Mat4 LocalToWorldMatrix() const;
+  Mat4 WorldToLocalMatrix() const;
+  Vec3 TransformPoint(const Vec3& local) const;
+  Vec3 InverseTransformPoint(const Vec3& world) const;
+  Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
+  Vec3 InverseTransformDirection(const Vec3& world) const { return glm::inverse(rotation()) * world; }
+
+  void Translate(const Vec3& worldDelta) { SetPosition(position() + worldDelta); }
+  // Rotates by Euler angles in local space (after the current rotation) or world space (before it).
+  void Rotate(const Vec3& eulerDegrees, bool worldSpace = false);
+  // Turns the forward axis towards `target`, keeping the up axis near `worldUp`.
+  void LookAt(const Vec3& target, const Vec3& worldUp = Vectors::Up);
+  void LookAt(const Transform& target, const Vec3& worldUp = Vectors::Up) { LookAt(target.position(), worldUp); }
+
+  // --- hierarchy
+  Transform* parent() const { return parent_; }
+  Transform& root();
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const;
+  const std::vector<Transform*>& children() const { return children_; }
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  // Direct child by name, or a path of names separated by '/'. Null when there is none.
+  Transform* Find(std::string_view path) const;
+  bool IsChildOf(const Transform& other) const;  // true for itself and every ancestor
+  // Re-parents; with worldPositionStays the world pose is kept, otherwise the local pose is.
+  void SetParent(Transform* newParent, bool worldPositionStays = true);
+
+ private:
+  friend class Scene;
+  void AttachRaw(Transform* newParent, int index = -1);
+  void DetachRaw();
+
+  SceneObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 localPosition_{0.0f};
+  Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  Vec3 localScale_{1.0f};
+};
+
+}  // namespace ff

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a command needs when they are missing: one `apt-get update` at most,
+# nothing at all when everything is present. Usage: scripts/deps.sh build|test|desktop|web ...
+set -euo pipefail
+
+want=(cmake ninja-build g++ libglm-dev nlohmann-json3-dev libsqlite3-dev libstb-dev fonts-dejavu-core)
+for what in "$@"; do
+  case "$what" in
+    build) ;;
+    test) want+=(libgtest-dev libgmock-dev libbenchmark-dev ccache) ;;
+    bench) want+=(libbenchmark-dev libbullet-dev) ;;
+    desktop) want+=(libglfw3-dev libopenal-dev xvfb xauth) ;;
+    web) want+=(emscripten node-acorn chromium nodejs npm) ;;
+    fuzz) want+=(clang libclang-rt-14-dev) ;;
+    *) echo "deps.sh: unknown set '$what'" >&2; exit 2 ;;
+  esac
+done
+
+missing=()
+for p in "${want[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null 2>&1; then sudo="sudo"; else
+    echo "deps.sh: missing packages (${missing[*]}) and no root rights to install them" >&2; exit 1
+  fi
+fi
+echo "Installing: ${missing[*]}" >&2
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2

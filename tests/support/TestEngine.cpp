@@ -1,0 +1,2 @@
+// Test support library anchor.
+#include "TestEngine.h"
