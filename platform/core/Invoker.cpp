@@ -43,7 +43,7 @@ void Invoker::Run(double now) {
   // Only what is due now and was scheduled before this pass runs in it; calls may schedule more.
   dueScratch_.clear();
   for (std::size_t i = 0; i < entries_.size(); ++i) {
-    if (!entries_[i].cancelled && entries_[i].due <= now + 1e-9) dueScratch_.push_back(i);
+    if (!entries_[i].cancelled && entries_[i].due <= now + 1e-6) dueScratch_.push_back(i);
   }
   std::sort(dueScratch_.begin(), dueScratch_.end(), [this](std::size_t a, std::size_t b) {
     const Entry& x = entries_[a];

@@ -56,8 +56,8 @@ bool RoutineRunner::Ready(const Routine::Handle& h) const {
   const RoutineWait& w = h.promise().wait;
   switch (w.kind) {
     case RoutineWait::Kind::NextFrame: return true;
-    case RoutineWait::Kind::GameTime: return clock_->Now() + 1e-9 >= w.until;
-    case RoutineWait::Kind::RealTime: return clock_->RealNow() + 1e-9 >= w.until;
+    case RoutineWait::Kind::GameTime: return clock_->Now() + 1e-6 >= w.until;
+    case RoutineWait::Kind::RealTime: return clock_->RealNow() + 1e-6 >= w.until;
   }
   return true;
 }

@@ -128,6 +128,10 @@ void Scene::SyncComponent(Component& c) {
     }
   } else if (!want && c.live_) {
     c.live_ = false;
+    // Deactivating the object (not merely disabling the behaviour) ends its waiting routines.
+    if (!o.activeInHierarchy_ || o.destroying_) {
+      if (auto* b = dynamic_cast<Behaviour*>(&c)) engine_->routines().StopAll(*b);
+    }
     c.OnDisable();
   }
 }
@@ -217,7 +221,7 @@ void Scene::EndOfFrame(double now) {
   for (int guard = 0; guard < 1000; ++guard) {
     bool any = false;
     for (std::size_t i = 0; i < destroyQueue_.size();) {
-      if (destroyQueue_[i].due > now + 1e-9) {
+      if (destroyQueue_[i].due > now + 1e-6) {
         ++i;
         continue;
       }

@@ -1,0 +1,176 @@
+// Scene objects: references, destruction, templates and clones, lookups, the transform hierarchy.
+#include <gmock/gmock.h>
+
+#include "Recorder.h"
+#include "TestEngine.h"
+#include "platform/math/Mathf.h"
+
+namespace ff::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+MATCHER_P(Near3, v, "") { return glm::length(arg - v) < 1e-4f; }
+
+class Speed : public Cloneable<Speed> {
+ public:
+  float moveSpeed = 1.0f;
+  Ref<SceneObject> target;
+};
+
+class SceneTest : protected WithLog, public EngineTest {
+ protected:
+};
+
+TEST_F(SceneTest, DestroyWaitsForTheEndOfTheFrameAndItsDelayThenReferencesReadNull) {
+  SceneObject& parent = scene.CreateObject("P");
+  SceneObject& child = scene.CreateObject("C", &parent);
+  child.AddComponent<Recorder>(log, "c").logFrames = false;
+  Ref<SceneObject> p(parent), c(child);
+  Ref<Recorder> r(child.GetComponent<Recorder>());
+  log.Take();
+
+  scene.Destroy(parent, 0.1f);
+  Frames(5);  // t = 5/60 < 0.1
+  EXPECT_TRUE(p && c && r);
+  Frame();  // t = 0.1: destroyed at the end of this frame, children with it
+  EXPECT_FALSE(p);
+  EXPECT_FALSE(c);
+  EXPECT_FALSE(r);
+  EXPECT_THAT(log.Take(), ElementsAre("c:start", "c:disable", "c:destroy"));
+
+  // The freed slot is reused with a new generation: the old reference stays null.
+  SceneObject& fresh = scene.CreateObject("New");
+  EXPECT_FALSE(p);
+  EXPECT_EQ(Ref<SceneObject>(fresh)->name(), "New");
+  EXPECT_EQ(scene.ObjectCount(), 1u);
+}
+
+TEST_F(SceneTest, UsingADestroyedReferenceStopsWithAMessage) {
+  Ref<SceneObject> ref(scene.CreateObject("Gone"));
+  scene.Destroy(*ref);
+  Frame();
+  EXPECT_DEATH((void)ref->name(), "null or destroyed reference");
+}
+
+TEST_F(SceneTest, ComponentCanBeDestroyedAloneAndSiblingsStay) {
+  SceneObject& o = scene.CreateObject("O");
+  Recorder& rec = o.AddComponent<Recorder>(log, "r");
+  rec.logFrames = false;
+  Speed& speed = o.AddComponent<Speed>();
+  Ref<Recorder> r(rec);
+  scene.Destroy(rec);
+  EXPECT_EQ(o.GetComponent<Recorder>(), &rec);  // still there until the end of the frame
+  Frame();
+  EXPECT_FALSE(r);
+  EXPECT_EQ(o.GetComponent<Recorder>(), nullptr);
+  EXPECT_EQ(o.GetComponent<Speed>(), &speed);
+  EXPECT_THAT(log.Take(), ElementsAre("r:create", "r:enable", "r:start", "r:disable", "r:destroy"));
+}
+
+TEST_F(SceneTest, TemplatesAndClonesCopySettingsIntoIndependentObjects) {
+  PrefabNode root("Runner");
+  root.tag = "Enemy";
+  root.AddComponent<Speed>().moveSpeed = 12.0f;
+  root.AddChild("Stick").position = {0.5f, 1.0f, 0.0f};
+  const Prefab prefab(std::move(root));
+
+  SceneObject& a = scene.Instantiate(prefab, Vec3(10, 0, 0), Rotation::Euler(0, 90, 0));
+  EXPECT_EQ(a.name(), "Runner");
+  EXPECT_EQ(a.tag(), "Enemy");
+  EXPECT_FLOAT_EQ(a.GetComponent<Speed>()->moveSpeed, 12.0f);
+  // The child keeps its local offset, turned with the root: local +x becomes world -z at heading 90.
+  EXPECT_THAT(a.transform().Find("Stick")->position(), Near3(Vec3(10.0f, 1.0f, -0.5f)));
+
+  a.GetComponent<Speed>()->moveSpeed = 30.0f;
+  SceneObject& b = scene.Clone(a);
+  EXPECT_FLOAT_EQ(b.GetComponent<Speed>()->moveSpeed, 30.0f);
+  EXPECT_THAT(b.transform().position(), Near3(Vec3(10, 0, 0)));
+  b.GetComponent<Speed>()->moveSpeed = 1.0f;
+  EXPECT_FLOAT_EQ(a.GetComponent<Speed>()->moveSpeed, 30.0f);
+  EXPECT_NE(Ref<Speed>(a.GetComponent<Speed>()), Ref<Speed>(b.GetComponent<Speed>()));
+  EXPECT_EQ(b.transform().childCount(), 1);
+  // The template itself was never changed.
+  EXPECT_FLOAT_EQ(scene.Instantiate(prefab).GetComponent<Speed>()->moveSpeed, 12.0f);
+}
+
+TEST_F(SceneTest, FindsActiveObjectsByTagAndNameInCreationOrder) {
+  SceneObject& a = scene.CreateObject("A");
+  a.SetTag("Platform");
+  SceneObject& b = scene.CreateObject("B");
+  b.SetTag("Platform");
+  SceneObject& hidden = scene.CreateObject("Hidden");
+  hidden.SetTag("Platform");
+  hidden.SetActive(false);
+  scene.CreateObject("SceneManager").SetTag("SceneManager");
+
+  EXPECT_EQ(scene.FindWithTag("Platform"), &a);
+  EXPECT_THAT(scene.FindObjectsWithTag("Platform"), ElementsAre(&a, &b));
+  EXPECT_EQ(scene.FindWithTag("platform"), nullptr);
+  EXPECT_EQ(scene.Find("SceneManager")->tag(), "SceneManager");
+  EXPECT_EQ(scene.Find("Hidden"), nullptr);
+  scene.Destroy(a);
+  Frame();
+  EXPECT_EQ(scene.FindWithTag("Platform"), &b);
+}
+
+TEST_F(SceneTest, SetParentKeepsTheWorldPoseOrTheLocalPose) {
+  SceneObject& parent = scene.CreateObject("P");
+  parent.transform().SetPosition({5, 0, 0});
+  parent.transform().SetRotation(Rotation::Euler(0, 90, 0));
+  parent.transform().SetLocalScale({2, 2, 2});
+
+  SceneObject& kept = scene.CreateObject("Kept");
+  kept.transform().SetPosition({5, 0, 4});
+  kept.transform().SetParent(&parent.transform(), true);
+  EXPECT_THAT(kept.transform().position(), Near3(Vec3(5, 0, 4)));
+  EXPECT_THAT(kept.transform().localPosition(), Near3(Vec3(-2, 0, 0)));  // 4 along +z is -x in P, halved
+  EXPECT_THAT(kept.transform().lossyScale(), Near3(Vec3(1, 1, 1)));
+
+  SceneObject& moved = scene.CreateObject("Moved");
+  moved.transform().SetPosition({0, 0, 1});
+  moved.transform().SetParent(&parent.transform(), false);
+  EXPECT_THAT(moved.transform().localPosition(), Near3(Vec3(0, 0, 1)));
+  EXPECT_THAT(moved.transform().position(), Near3(Vec3(7, 0, 0)));  // +z turned to +x, doubled
+  EXPECT_EQ(parent.transform().GetChild(1), &moved.transform());
+
+  moved.transform().SetParent(nullptr);
+  EXPECT_THAT(moved.transform().position(), Near3(Vec3(7, 0, 0)));
+  EXPECT_EQ(parent.transform().childCount(), 1);
+}
+
+TEST_F(SceneTest, LookAtAndHeadingsFollowTheEngineConventions) {
+  Transform& t = scene.CreateObject("T").transform();
+  t.LookAt(Vec3(1, 0, 0));
+  EXPECT_THAT(t.forward(), Near3(Vec3(1, 0, 0)));
+  EXPECT_NEAR(t.eulerAngles().y, 90.0f, 1e-3f);
+  EXPECT_NEAR(Rotation::Heading(Vec3(0), Vec3(0, 0, -1)), 180.0f, 1e-4f);
+  EXPECT_NEAR(Rotation::Heading(Vec3(0), Vec3(-1, 0, 0)), 270.0f, 1e-4f);
+
+  t.LookAt(Vec3(0, -1, 1));  // down and ahead: pitch 45
+  EXPECT_NEAR(t.eulerAngles().x, 45.0f, 1e-3f);
+  EXPECT_NEAR(t.up().y, std::sqrt(0.5f), 1e-4f);
+
+  // Euler angles round-trip in the roll, pitch, yaw order.
+  const Vec3 e(30, 200, 10);
+  EXPECT_THAT(Rotation::ToEuler(Rotation::Euler(e)), Near3(e));
+  // Roll first, then pitch, then yaw: the forward axis ignores roll.
+  EXPECT_THAT(Rotation::Euler(0, 90, 45) * Vectors::Forward, Near3(Vec3(1, 0, 0)));
+}
+
+TEST(SceneShutdownTest, TheEnginesEndDestroysEveryObjectWithItsCallbacksOnce) {
+  Log l;
+  {
+    Engine e;
+    SceneObject& a = e.scene().CreateObject("A");
+    a.AddComponent<Recorder>(l, "a").logFrames = false;
+    e.scene().CreateObject("B", &a).AddComponent<Recorder>(l, "b").logFrames = false;
+    e.scene().Destroy(a, 5.0f);  // still pending when the engine ends
+    e.Frame(0.01);
+    l.Take();
+  }
+  EXPECT_THAT(l.Take(), ElementsAre("a:disable", "b:disable", "a:destroy", "b:destroy"));
+}
+
+}  // namespace
+}  // namespace ff::test
