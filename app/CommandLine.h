@@ -1,0 +1,38 @@
+// The game binary's options. Parsing never exits: it returns the options or a message that names
+// the bad argument, and the caller decides the exit code (2 for a usage error).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ff::app {
+
+struct Options {
+  bool headless = false;
+  bool autoplay = false;
+  bool help = false;
+  bool version = false;
+  std::optional<int> levels;
+  std::optional<double> seconds;
+  std::uint64_t seed = 0;
+  bool seedGiven = false;
+  std::string dataDir;
+  std::string eventsFile;
+  std::string inputFile;
+  std::string screenshotFile;
+  std::optional<double> screenshotAt;
+  std::string resourcesDir;  // overrides the resources folder (tests, installed layouts)
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the command line was good
+  bool ok() const { return error.empty(); }
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace ff::app
