@@ -92,6 +92,15 @@ SceneObject& Scene::Instantiate(const Prefab& prefab, const Vec3& position, cons
   return root;
 }
 
+std::vector<SceneObject*> Scene::InstantiateAll(const std::vector<const Prefab*>& prefabs) {
+  std::vector<SceneObject*> created;
+  std::vector<SceneObject*> roots;
+  roots.reserve(prefabs.size());
+  for (const Prefab* prefab : prefabs) roots.push_back(&Build(prefab->root(), nullptr, created));
+  ActivateTree(created);
+  return roots;
+}
+
 SceneObject& Scene::Clone(const SceneObject& original) {
   const Prefab copy = Prefab::FromObject(original);
   Transform* parent = original.transform().parent();

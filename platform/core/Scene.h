@@ -35,6 +35,9 @@ class Scene {
   // From a template at a world position and rotation.
   SceneObject& Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation,
                            SceneObject* parent = nullptr);
+  // Several templates as root objects at once, at their own poses: every object exists before the
+  // first creation callback runs (how a scene file is loaded).
+  std::vector<SceneObject*> InstantiateAll(const std::vector<const Prefab*>& prefabs);
   // A clone of a live object and its hierarchy, at the original's world pose, with the same parent.
   SceneObject& Clone(const SceneObject& original);
   SceneObject& Clone(const SceneObject& original, const Vec3& position, const Quat& rotation,
