@@ -1,0 +1,161 @@
+// The physics world: an engine service (engine.Service<PhysicsWorld>()) that steps every body after
+// the behaviours' physics-step callbacks, resolves contacts, and then reports contact starts and ends
+// through ContactDispatch. Also answers ray casts and keeps the pairs told to ignore each other.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+#include "platform/math/Rotation.h"
+#include "platform/math/Vector.h"
+#include "platform/physics/ContactDispatch.h"
+#include "platform/physics/ContactPoint.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/physics/StaticGrid.h"
+#include "platform/physics/WorldShape.h"
+
+namespace ff {
+
+class Collider;
+class Engine;
+class Rigidbody;
+class Transform;
+
+class PhysicsWorld : public EngineSystem {
+ public:
+  explicit PhysicsWorld(Engine& engine);
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  const Vec3& gravity() const { return gravity_; }
+  void SetGravity(const Vec3& g) { gravity_ = g; }
+  // Whether ray casts report trigger colliders (on by default).
+  bool queriesHitTriggers() const { return queriesHitTriggers_; }
+  void SetQueriesHitTriggers(bool hit) { queriesHitTriggers_ = hit; }
+
+  void AfterPhysicsCallbacks(float stepDelta) override { Step(stepDelta); }
+  // Integrates, resolves, then dispatches the contact callbacks of this step.
+  void Step(float dt);
+
+  // Every hit along the ray, nearest first. `direction` need not be unit length.
+  std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction,
+                                     float maxDistance = std::numeric_limits<float>::infinity());
+  // The same into a caller-owned list (cleared first), so a per-step ray allocates nothing.
+  int RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, std::vector<RaycastHit>& out);
+
+  // Stops (or resumes) every contact between the two colliders; a running contact ends with an exit.
+  void IgnoreCollision(const Collider& a, const Collider& b, bool ignore = true);
+  bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
+
+  int colliderCount() const { return liveColliders_; }
+  int bodyCount() const { return liveBodies_; }
+
+  // --- called by the components
+  void Register(Collider& c);
+  void Unregister(Collider& c);
+  void Forget(Collider& c);  // destroyed: drops its ignored pairs
+  void Register(Rigidbody& b);
+  void Unregister(Rigidbody& b);
+  void MarkDirty(Collider& c);
+
+ private:
+  using Key = std::uint64_t;
+  using PairKey = std::pair<Key, Key>;
+  // The world pose of a parent shared by static colliders: checked once per step for all of them.
+  struct Ancestor {
+    const Transform* t = nullptr;
+    Vec3 p{0.0f};
+    Quat q{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 s{1.0f};
+    int refs = 0;
+    bool changed = false;
+  };
+  // Hot fields first: the per-step static check streams through these.
+  struct ColliderEntry {
+    Collider* collider = nullptr;
+    const Transform* self = nullptr;
+    Ref<Collider> ref;
+    Key key = 0;
+    int body = -1;  // slot in bodies_, -1 when static
+    bool inGrid = false;
+    bool dirty = true;
+    // The static's own local pose when its shape was taken, and its parent's shared record.
+    const Transform* parent = nullptr;
+    Vec3 lp{0.0f};
+    Quat lq{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 ls{1.0f};
+    int ancestor = -1;
+    WorldShape shape;
+  };
+  struct BodyEntry {
+    Rigidbody* body = nullptr;
+    std::vector<int> colliders;
+  };
+  struct Contact {
+    Ref<Collider> a, b;
+    bool trigger = false;
+    bool reported = false;
+    long long stamp = -1;  // step in which the pair last touched
+    int lastSub = -1;      // sub-step of that touch
+    ContactPoint point;    // on a, normal towards a
+    Vec3 relativeVelocity{0.0f};  // b's velocity minus a's
+  };
+  struct Event {
+    ContactDispatch::Kind kind;
+    Ref<Collider> self, other;
+    ContactPoint point;
+    Vec3 relativeVelocity{0.0f};
+  };
+
+  static Key KeyOf(const Collider& c);
+  static PairKey PairOf(Key a, Key b) { return a < b ? PairKey{a, b} : PairKey{b, a}; }
+  void Capture(ColliderEntry& e);
+  void ReleaseAncestor(ColliderEntry& e);
+  void ResolveAttachments();
+  void RefreshStatics();
+  void RefreshBodyShapes(int bodySlot);
+  void TestPair(int ia, int ib, int sub);
+  void Touch(int ia, int ib, bool trigger, const ContactPoint& onA, int sub);
+  void MoveBody(int bodySlot, const Vec3& delta);
+  void BuildEvents();
+  void EndContactsOf(Key key);
+  void Dispatch();
+  void Push(std::vector<Event>& out, ContactDispatch::Kind kind, const Contact& c);
+
+  Engine* engine_;
+  Vec3 gravity_{0.0f, -9.81f, 0.0f};
+  bool queriesHitTriggers_ = true;
+  std::vector<ColliderEntry> colliders_;
+  std::vector<int> freeColliders_;
+  std::vector<BodyEntry> bodies_;
+  std::vector<int> freeBodies_;
+  int liveColliders_ = 0;
+  int liveBodies_ = 0;
+  bool attachmentsDirty_ = true;
+  bool staticsPending_ = true;
+  StaticGrid grid_;
+  std::vector<Ancestor> ancestors_;
+  std::vector<int> freeAncestors_;
+  std::map<const Transform*, int> ancestorIndex_;  // lookup only; never iterated
+  std::map<PairKey, Contact> contacts_;
+  std::set<PairKey> ignored_;
+  std::vector<Event> events_;
+  std::vector<Event> dispatching_;
+  std::vector<int> scratch_;
+  std::vector<int> changedStatics_;
+  std::vector<int> moves_;  // sub-steps each body takes this step
+  std::vector<char> moved_;
+  long long step_ = 0;
+  int subSteps_ = 1;
+  bool stepping_ = false;
+};
+
+}  // namespace ff

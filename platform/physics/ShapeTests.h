@@ -1,0 +1,23 @@
+// Narrow-phase tests between world shapes and rays. Normals point from `b` towards `a`, so moving `a`
+// by normal * depth separates the pair.
+#pragma once
+
+#include "platform/physics/WorldShape.h"
+
+namespace ff::ShapeTests {
+
+struct Penetration {
+  bool hit = false;
+  Vec3 normal{0.0f, 1.0f, 0.0f};
+  float depth = 0.0f;
+  Vec3 point{0.0f};
+};
+
+Penetration Overlap(const WorldShape& a, const WorldShape& b);
+
+// Distance along the unit `dir` to the first surface point, or false. A ray that starts inside a shape
+// hits it at distance 0 with the normal facing back along the ray.
+bool Ray(const WorldShape& s, const Vec3& origin, const Vec3& dir, float maxDistance, float& distance,
+         Vec3& normal);
+
+}  // namespace ff::ShapeTests
