@@ -8,9 +8,13 @@ for what in "$@"; do
   case "$what" in
     build) ;;
     test) want+=(libgtest-dev libgmock-dev libbenchmark-dev ccache) ;;
-    bench) want+=(libbenchmark-dev libbullet-dev) ;;
+    bench) want+=(libbenchmark-dev libbullet-dev pkg-config) ;;
     desktop) want+=(libglfw3-dev libopenal-dev xvfb xauth) ;;
-    web) want+=(emscripten node-acorn chromium nodejs npm) ;;
+    web)
+      # GoogleTest's sources are built for wasm in the web build; Debian's libgtest is native only.
+      want+=(emscripten node-acorn chromium nodejs googletest)
+      # A nodejs that bundles npm conflicts with Debian's npm package; its own npm will do.
+      command -v npm >/dev/null 2>&1 || want+=(npm) ;;
     fuzz) want+=(clang libclang-rt-14-dev) ;;
     *) echo "deps.sh: unknown set '$what'" >&2; exit 2 ;;
   esac
