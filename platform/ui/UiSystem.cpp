@@ -1,0 +1,176 @@
+// Layout of the canvases, the draw list and the pointer's hit tests.
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace ff {
+
+UiSystem::UiSystem(Engine& engine) : engine_(&engine) {}
+UiSystem::~UiSystem() = default;
+
+void UiSystem::AfterLateUpdate(float /*deltaTime*/) {
+  ProcessPointer();
+  Layout();
+}
+
+const Font& UiSystem::font() {
+  if (!font_) font_ = Font::FromFile(Font::DefaultPath());
+  return *font_;
+}
+
+void UiSystem::SetFont(std::shared_ptr<const Font> font) { font_ = std::move(font); }
+
+void UiSystem::Register(Canvas& canvas) {
+  for (const Ref<Canvas>& c : canvases_) {
+    if (c.Get() == &canvas) return;
+  }
+  canvases_.emplace_back(&canvas);
+}
+
+void UiSystem::Unregister(Canvas& canvas) {
+  canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(),
+                                 [&](const Ref<Canvas>& c) { return c.IsNull() || c.Get() == &canvas; }),
+                  canvases_.end());
+}
+
+void UiSystem::Layout() {
+  targets_.clear();
+  drawList_.clear();
+  std::vector<Canvas*> order;
+  for (const Ref<Canvas>& c : canvases_) {
+    Canvas* canvas = c.Get();
+    if (canvas != nullptr && canvas->isActiveAndEnabled()) order.push_back(canvas);
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  for (Canvas* canvas : order) LayoutCanvas(*canvas);
+}
+
+void UiSystem::LayoutCanvas(Canvas& canvas) {
+  const float s = canvas.scaleFactor();
+  const Rect rect = canvas.canvasRect();
+  Transform& t = canvas.transform();
+  t.SetLocalPosition(Vec3(0.0f));
+  t.SetLocalRotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));
+  t.SetLocalScale(Vec3(s, s, 1.0f));
+  const Affine2D toScreen = Affine2D::Scale(s);
+  SceneObject& object = canvas.gameObject();
+  if (RectTransform* rt = object.GetComponent<RectTransform>()) rt->ApplyRoot(rect, toScreen);
+  Collect(object, rect, toScreen);
+  LayoutChildren(object, rect, toScreen);
+}
+
+void UiSystem::LayoutChildren(SceneObject& parent, const Rect& parentRect, const Affine2D& parentToScreen) {
+  if (const Slider* slider = parent.GetComponent<Slider>()) slider->ApplyToFill();
+  for (Transform* child : parent.transform().children()) {
+    SceneObject& object = child->gameObject();
+    if (!object.activeInHierarchy() || object.isDestroying()) continue;
+    Rect rect = parentRect;
+    Affine2D toScreen;
+    if (RectTransform* rt = object.GetComponent<RectTransform>()) {
+      rt->ApplyLayout(parentRect, parentToScreen);
+      rect = rt->rect();
+      toScreen = rt->toScreen();
+    } else {
+      // A plain object inside an interface passes its parent's rectangle on, moved by its Transform.
+      toScreen = parentToScreen * Affine2D::FromLocal(child->localPosition(), child->localRotation(), child->localScale());
+      rect = Rect(parentRect.x - child->localPosition().x, parentRect.y - child->localPosition().y, parentRect.width,
+                  parentRect.height);
+    }
+    Collect(object, rect, toScreen);
+    LayoutChildren(object, rect, toScreen);
+  }
+}
+
+void UiSystem::Collect(SceneObject& object, const Rect& rect, const Affine2D& toScreen) {
+  for (const auto& c : object.components()) {
+    auto* g = dynamic_cast<Graphic*>(c.get());
+    if (g == nullptr || !g->isActiveAndEnabled()) continue;
+    UiDrawItem item;
+    item.image = dynamic_cast<const Image*>(g);
+    item.text = item.image == nullptr ? dynamic_cast<const Text*>(g) : nullptr;
+    item.rect = rect;
+    item.toScreen = toScreen;
+    if (item.image != nullptr || item.text != nullptr) drawList_.push_back(item);
+    if (g->raycastTarget) {
+      Target target{Ref<Graphic>(g), Affine2D{}, rect};
+      if (toScreen.Invert(target.fromScreen)) targets_.push_back(target);
+    }
+  }
+}
+
+Graphic* UiSystem::Raycast(Vec2 point) const {
+  for (auto it = targets_.rbegin(); it != targets_.rend(); ++it) {
+    Graphic* g = it->graphic.Get();
+    // Gone or hidden since it was laid out: it can no longer be touched.
+    if (g == nullptr || !g->isActiveAndEnabled() || !g->raycastTarget) continue;
+    if (it->rect.Contains(it->fromScreen.Apply(point))) return g;
+  }
+  return nullptr;
+}
+
+Button* UiSystem::ButtonAt(Vec2 point) const {
+  Graphic* g = Raycast(point);
+  if (g == nullptr) return nullptr;
+  Button* b = g->gameObject().GetComponentInParent<Button>();
+  if (b == nullptr || !b->isActiveAndEnabled() || !b->interactable) return nullptr;
+  return b;
+}
+
+void UiSystem::Press(Vec2 point) {
+  pressOverInterface_ = Raycast(point) != nullptr;
+  if (Button* old = pressed_.Get()) old->pressed_ = false;  // its release never came
+  pressed_.Reset();
+  if (Button* b = ButtonAt(point)) {
+    pressed_ = b;
+    b->pressed_ = true;
+  }
+}
+
+void UiSystem::Release(Vec2 point) {
+  Button* b = pressed_.Get();
+  pressed_.Reset();
+  if (b == nullptr) return;
+  b->pressed_ = false;
+  if (ButtonAt(point) != b) return;
+  ++clickCount_;
+  b->Click();
+}
+
+void UiSystem::ProcessPointer() {
+  const Input& in = engine_->input();
+  pressOverInterface_ = false;
+  const Vec2 p = in.PointerPosition();
+  const bool pressed = in.PointerPressed(), released = in.PointerReleased();
+  if (pressed && released) {
+    // Both in one frame: still held means the release came first (a new touch followed it).
+    if (in.PointerHeld()) {
+      Release(p);
+      Press(p);
+    } else {
+      Press(p);
+      Release(p);
+    }
+  } else if (pressed) {
+    Press(p);
+  } else if (released) {
+    Release(p);
+  }
+  if (Button* b = pressed_.Get(); b != nullptr && in.PointerHeld()) {
+    b->pressed_ = ButtonAt(p) == b;  // looks pressed only while the finger is over it
+  }
+}
+
+}  // namespace ff

@@ -1,0 +1,100 @@
+// Sprites decoded from PNG through the resource service; broken files name themselves.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "UiFixture.h"
+#include "platform/assets/ContentError.h"
+#include "platform/assets/FileNotFoundError.h"
+#include "platform/assets/Resources.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/UiResources.h"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+namespace ff::test {
+namespace {
+
+// A 2 x 3 PNG: the top row red, everything else blue.
+std::string SmallPng() {
+  unsigned char px[3][2][4];
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 2; ++x) {
+      const bool top = y == 0;
+      px[y][x][0] = top ? 255 : 0;
+      px[y][x][1] = 0;
+      px[y][x][2] = top ? 0 : 255;
+      px[y][x][3] = 255;
+    }
+  }
+  std::string out;
+  stbi_write_png_to_func([](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), static_cast<std::size_t>(size)); },
+                         &out, 2, 3, 4, px, 2 * 4);
+  return out;
+}
+
+class SpriteTest : public UiTest {
+ protected:
+  std::filesystem::path root = std::filesystem::path(FF_TEST_GENERATED_RESOURCES) / "ui-test-sprites";
+  Resources& resources = engine.Service<Resources>();
+
+  SpriteTest() {
+    std::filesystem::create_directories(root / "Canvas");
+    resources.SetRoots({root.string()});
+    RegisterUiResources(resources);
+  }
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(root / name, std::ios::binary) << bytes;
+  }
+};
+
+TEST_F(SpriteTest, DecodesPngBottomRowFirst) {
+  Write("Canvas/levelNext.png", SmallPng());
+  auto sprite = resources.Load<Sprite>("Canvas/levelNext");
+  ASSERT_TRUE(sprite);
+  EXPECT_EQ(sprite->width(), 2);
+  EXPECT_EQ(sprite->height(), 3);
+  EXPECT_EQ(sprite->name(), "levelNext");
+  const auto& p = sprite->pixels();
+  EXPECT_EQ(p[2], 255);                   // lower-left is blue
+  EXPECT_EQ(p[(2 * 2 + 1) * 4 + 0], 255);  // upper-right is red
+
+  // An image that names it in data gets it on creation.
+  MakeCanvas(1080, 1920);
+  auto& image = scene.CreateObject("Box", canvasObject).AddComponent<Image>();
+  EXPECT_EQ(image.sprite, nullptr);
+  Image proto;
+  proto.spritePath = "Canvas/levelNext";
+  PrefabNode node("Box");
+  node.components.push_back(proto.Clone());
+  SceneObject& made = scene.Instantiate(Prefab(std::move(node)), canvasObject);
+  EXPECT_EQ(made.GetComponent<Image>()->sprite, sprite);
+}
+
+TEST_F(SpriteTest, MalformedPngIsAContentErrorNamingTheFile) {
+  const std::string good = SmallPng();
+  for (const std::string& bytes : {std::string("GIF89a not a png"), good.substr(0, 40), std::string()}) {
+    Write("Canvas/broken.png", bytes);
+    resources.Release<Sprite>("Canvas/broken");
+    try {
+      resources.Load<Sprite>("Canvas/broken");
+      FAIL() << "expected a content error";
+    } catch (const ContentError& e) {
+      EXPECT_EQ(e.file(), "Canvas/broken.png");
+    }
+  }
+}
+
+TEST_F(SpriteTest, AMissingSpriteInDataIsReported) {
+  MakeCanvas(1080, 1920);
+  Image proto;
+  proto.spritePath = "Canvas/nothing";
+  PrefabNode node("Box");
+  node.components.push_back(proto.Clone());
+  EXPECT_THROW(scene.Instantiate(Prefab(std::move(node)), canvasObject), FileNotFoundError);
+}
+
+}  // namespace
+}  // namespace ff::test
