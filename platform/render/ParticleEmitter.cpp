@@ -1,0 +1,2 @@
+// ParticleEmitter is data only; this file keeps the module's one-source-per-header layout.
+#include "platform/render/ParticleEmitter.h"
