@@ -1,0 +1,119 @@
+// What happened in the game, in order, with the game time: the record that tests read and that
+// `--events FILE` writes as JSON lines. An engine service: engine.Service<EventLog>().
+//
+// Event names and their fields (game code records exactly these):
+//   scene_state       state (string: the scene state's name)
+//   ui_state          state (string: the interface state's name)
+//   coin              amount (int: coins gained), total (int: the session's coins now)
+//   wings             count (int: the runner's wings now), delta (int), runner (string: object name)
+//   gate              gate (string: "Multiplier3", "Adder10"…), runner (string), before (int), after (int)
+//   booster           runner (string), on (bool)
+//   death             runner (string), cause (string: "trap", "fall", …)
+//   bot_knocked_out   bot (string)
+//   bot_finished      bot (string), place (int)
+//   bonus_stage       wings (int: wings the player brought to the bonus stage)
+//   win               multiplier (int)
+//   coins_credited    coins (int: the session's coins), multiplier (int), credited (int), balance (int)
+//   level             level (int), layout (int)               — a session's level was built
+//   session_end       level (int), layout (int), result (string: "won" | "failed"), multiplier (int),
+//                     coins (int), credited (int), place (int), seconds (float: game time from the
+//                     start of play to the result screen's request)
+//   analytics         name (string: "game_started" | "game_finished"), level (string),
+//                     completed (bool), score (float) — the last two on game_finished only
+// A field a recorder does not know may be left out; readers treat a missing field as absent.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace ff {
+
+class Engine;
+
+class EventLog {
+ public:
+  // One typed field of an event. Text given as a literal stays text (it never turns into a bool).
+  struct Field {
+    using Value = std::variant<int, float, bool, std::string>;
+    Field(std::string_view k, int v) : key(k), value(v) {}
+    Field(std::string_view k, long v) : key(k), value(static_cast<int>(v)) {}
+    Field(std::string_view k, long long v) : key(k), value(static_cast<int>(v)) {}
+    Field(std::string_view k, unsigned v) : key(k), value(static_cast<int>(v)) {}
+    Field(std::string_view k, float v) : key(k), value(v) {}
+    Field(std::string_view k, double v) : key(k), value(static_cast<float>(v)) {}
+    Field(std::string_view k, bool v) : key(k), value(v) {}
+    Field(std::string_view k, const char* v) : key(k), value(std::string(v)) {}
+    Field(std::string_view k, std::string_view v) : key(k), value(std::string(v)) {}
+    Field(std::string_view k, const std::string& v) : key(k), value(v) {}
+    std::string key;
+    Value value;
+    bool operator==(const Field&) const = default;
+  };
+
+  struct Event {
+    double t = 0.0;  // game time when it was recorded
+    std::string name;
+    std::vector<Field> fields;
+
+    const Field* Find(std::string_view key) const;
+    // The field's value, or `fallback` when the field is missing or of another type.
+    int Int(std::string_view key, int fallback = 0) const;
+    float Float(std::string_view key, float fallback = 0.0f) const;  // an int field reads as float too
+    bool Bool(std::string_view key, bool fallback = false) const;
+    std::string String(std::string_view key, std::string_view fallback = {}) const;
+    // The JSON line that the sink writes, without the newline: {"t":12.34,"event":"coin",...}
+    std::string ToJson() const;
+  };
+
+  // Events kept in memory before the oldest are dropped, so a long soak run stays bounded.
+  static constexpr std::size_t DefaultCapacity = 20000;
+
+  explicit EventLog(Engine& engine);
+  ~EventLog();
+  EventLog(const EventLog&) = delete;
+  EventLog& operator=(const EventLog&) = delete;
+
+  void Record(std::string_view name, std::initializer_list<Field> fields = {});
+  void Record(std::string_view name, std::vector<Field> fields);
+
+  // --- reading (tests, the headless runner)
+  const std::deque<Event>& events() const { return events_; }
+  // Every event ever recorded, including those dropped from memory.
+  std::size_t totalRecorded() const { return total_; }
+  std::vector<const Event*> Named(std::string_view name) const;
+  const Event* Last(std::string_view name) const;
+  std::size_t Count(std::string_view name) const;
+  void Clear() { events_.clear(); }
+  void SetCapacity(std::size_t capacity);
+
+  // Called for every event as it is recorded (the runner's result lines); returns nothing to undo.
+  void AddListener(std::function<void(const Event&)> listener);
+
+  // --- sink: each event as one JSON line, flushed per line.
+  // Opens (truncates) `path`; throws std::runtime_error naming the file when it cannot be opened.
+  void SetSinkFile(const std::string& path);
+  // A stream owned elsewhere (tests); it must outlive the log or be reset with ClearSink().
+  void SetSink(std::ostream& out);
+  void ClearSink();
+
+ private:
+  Engine& engine_;
+  std::deque<Event> events_;
+  std::size_t capacity_ = DefaultCapacity;
+  std::size_t total_ = 0;
+  std::vector<std::function<void(const Event&)>> listeners_;
+  std::unique_ptr<std::ofstream> file_;
+  std::ostream* sink_ = nullptr;
+};
+
+}  // namespace ff

@@ -1,0 +1,42 @@
+// Draws a mesh with a material (data only: the drawing lives elsewhere). The material is shared
+// until an object changes a property, at which point it gets its own copy, so recolouring one wall
+// never recolours its siblings.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Behaviour.h"
+#include "platform/math/Color.h"
+#include "platform/render/Material.h"
+
+namespace ff {
+
+class MeshRenderer : public Cloneable<MeshRenderer, Component> {
+ public:
+  // A built-in mesh kind by name ("Cube", "Sphere", "Quad", "Circle", …), read by the drawing code.
+  std::string mesh = "Cube";
+
+  MeshRenderer() = default;
+  // A copy keeps its own instance apart from the original's.
+  MeshRenderer(const MeshRenderer& o);
+
+  std::shared_ptr<const Material> sharedMaterial() const { return sharedMaterial_; }
+  void SetSharedMaterial(std::shared_ptr<const Material> material);
+  // This object's own material, made from the shared one on first use.
+  Material& material();
+  // What is drawn: the instance when there is one, the shared material otherwise (may be null).
+  const Material* activeMaterial() const;
+  bool hasInstance() const { return instance_ != nullptr; }
+
+  Color GetColor(std::string_view property = Material::MainColor) const;
+  void SetColor(std::string_view property, const Color& color) { material().SetColor(property, color); }
+  void SetColor(const Color& color) { SetColor(Material::MainColor, color); }
+
+ private:
+  std::shared_ptr<const Material> sharedMaterial_;
+  std::shared_ptr<Material> instance_;
+};
+
+}  // namespace ff
