@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a command needs when they are missing: one `apt-get update` at most,
-# nothing at all when everything is present. Usage: scripts/deps.sh build|test|desktop|web ...
+# nothing at all when everything is present. Usage: scripts/deps.sh build|test|bench|desktop|webtest|web|fuzz ...
 set -euo pipefail
 
 want=(cmake ninja-build g++ libglm-dev nlohmann-json3-dev libsqlite3-dev libstb-dev fonts-dejavu-core)
@@ -10,9 +10,11 @@ for what in "$@"; do
     test) want+=(libgtest-dev libgmock-dev libbenchmark-dev ccache) ;;
     bench) want+=(libbenchmark-dev libbullet-dev pkg-config) ;;
     desktop) want+=(libglfw3-dev libopenal-dev xvfb xauth) ;;
-    web)
+    webtest)
       # GoogleTest's sources are built for wasm in the web build; Debian's libgtest is native only.
-      want+=(emscripten node-acorn chromium nodejs googletest)
+      want+=(emscripten node-acorn nodejs googletest) ;;
+    web)
+      want+=(emscripten node-acorn nodejs googletest chromium)
       # A nodejs that bundles npm conflicts with Debian's npm package; its own npm will do.
       command -v npm >/dev/null 2>&1 || want+=(npm) ;;
     fuzz) want+=(clang libclang-rt-14-dev) ;;

@@ -102,7 +102,9 @@ TEST_F(NameGeneratorTest, AMissingResourceIsTheFileNotFoundError) {
 }
 
 TEST_F(NameGeneratorTest, EachEngineHasItsOwnGenerator) {
-  EXPECT_EQ(&NameGenerator::Instance(), &WithNames("annbob"));
+  // Its own statement: the resource roots must be set before Instance() creates the generator.
+  NameGenerator& first = WithNames("annbob");
+  EXPECT_EQ(&NameGenerator::Instance(), &first);
   {
     Engine other{Engine::Settings{1}};
     other.Service<Resources>().SetRoots({std::string(FF_TEST_DATA) + "/assets/names/empty"});

@@ -2,6 +2,9 @@
 // every synthesised clip plays, loops and fades without an AL error on a machine without a sound card.
 #include <gtest/gtest.h>
 
+// The OpenAL backend is the desktop's; the web build plays through its own.
+#ifndef __EMSCRIPTEN__
+
 #include <cstdlib>
 
 #include "TestEngine.h"
@@ -44,3 +47,5 @@ TEST(AudioManagerOpenAlTest, EveryClipPlaysThroughTheNullDeviceWithoutError) {
 
 }  // namespace
 }  // namespace ff::test
+
+#endif  // __EMSCRIPTEN__

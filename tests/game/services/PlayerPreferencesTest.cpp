@@ -13,7 +13,9 @@
 #include "platform/core/Engine.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/StoreFactory.h"
+#ifndef __EMSCRIPTEN__
 #include "platform/store/sqlite/SqliteStore.h"
+#endif
 
 namespace ff::test {
 namespace {
@@ -139,6 +141,8 @@ TEST(PlayerPreferences, SkinIsStoredButEachRunStartsWithSkinZero) {
   EXPECT_EQ(store.GetInt("active_skin", 0), 3);
 }
 
+// The SQLite file is the desktop's record; the web keeps it in localStorage.
+#ifndef __EMSCRIPTEN__
 TEST(PlayerPreferences, RecordSurvivesRelaunchOnTheSqliteFile) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("ff-prefs-" + std::to_string(getpid()));
@@ -157,6 +161,7 @@ TEST(PlayerPreferences, RecordSurvivesRelaunchOnTheSqliteFile) {
   EXPECT_EQ(warnings.str(), "");
   std::filesystem::remove_all(dir);
 }
+#endif  // __EMSCRIPTEN__
 
 }  // namespace
 }  // namespace ff::test

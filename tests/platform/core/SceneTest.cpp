@@ -50,7 +50,11 @@ TEST_F(SceneTest, UsingADestroyedReferenceStopsWithAMessage) {
   Ref<SceneObject> ref(scene.CreateObject("Gone"));
   scene.Destroy(*ref);
   Frame();
+#if GTEST_HAS_DEATH_TEST
   EXPECT_DEATH((void)ref->name(), "null or destroyed reference");
+#else
+  GTEST_SKIP() << "death tests need fork(), which the web build under node lacks";
+#endif
 }
 
 TEST_F(SceneTest, ComponentCanBeDestroyedAloneAndSiblingsStay) {

@@ -64,7 +64,11 @@ TEST_F(SchedulingTest, InvocationFollowsGameTimeAndDiesWithItsBehaviour) {
 
 TEST_F(SchedulingTest, InvokingAnUnknownMethodStopsWithItsName) {
   rec.Invoke("NoSuchMethod", 0.0f);
+#if GTEST_HAS_DEATH_TEST
   EXPECT_DEATH(Frame(), "no method named \"NoSuchMethod\"");
+#else
+  GTEST_SKIP() << "death tests need fork(), which the web build under node lacks";
+#endif
 }
 
 class Waiter : public Cloneable<Waiter> {
