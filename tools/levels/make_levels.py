@@ -1,0 +1,522 @@
+#!/usr/bin/env python3
+"""Writes the four level layouts and the course-object templates they use.
+
+The layouts are large and regular, so they are described here as a short list of course sections
+and expanded into JSON. The game reads only the JSON this writes (resources/Prefabs/Levels and
+resources/Prefabs/Course); run it again after changing a section list:
+
+    python3 tools/levels/make_levels.py [resources-dir]
+
+Course geometry follows the runner's numbers: 12 units/s on the ground, 18 gliding (48 boosted),
+sinking 7 units/s while gliding and shedding a wing every 0.1 s. So a gap of G units at glide speed
+needs about G / 1.8 - 1 wings, and the far side is set lower by what the glide sinks over it.
+Bots pick platforms and towers at least 20 units below them, so every layout also steps down in
+drops of more than 20 that the bots steer for.
+"""
+
+import json
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DEFAULT_RESOURCES = os.path.normpath(os.path.join(HERE, "..", "..", "resources"))
+
+SPAWN = (6.0, 0.01, -9.0)  # the player's spawn point; the start platform lies under it
+GLIDE_SPEED = 18.0
+GLIDE_SINK = 7.0
+WINGS_PER_SECOND = 10.0
+
+
+def r(v):
+    """Rounds coordinates so the files stay readable and diff well."""
+    return [round(float(x), 3) for x in v]
+
+
+# --- course-object templates ---------------------------------------------------------------------
+
+def templates():
+    t = {}
+    t["Platform"] = {
+        "name": "Platform", "tag": "Platform",
+        # The pivot sits on the walking surface, so a platform's height is where runners stand.
+        "components": [
+            {"type": "BoxCollider", "size": [1, 1, 1], "center": [0, -0.5, 0]},
+        ],
+        "children": [
+            {"name": "Surface", "position": [0, -0.5, 0],
+             "components": [{"type": "MeshRenderer", "mesh": "Cube", "color": [0.42, 0.78, 0.55, 1]}]},
+        ],
+    }
+    t["StartPlatform"] = {
+        "name": "StartPlatform", "tag": "Platform",
+        "components": [
+            {"type": "BoxCollider", "size": [1, 1, 1], "center": [0, -0.5, 0]},
+        ],
+        "children": [
+            {"name": "Surface", "position": [0, -0.5, 0],
+             "components": [{"type": "MeshRenderer", "mesh": "Cube", "color": [0.95, 0.9, 0.55, 1]}]},
+        ],
+    }
+    t["Tower"] = {
+        "name": "Tower", "tag": "Tower",
+        "components": [
+            {"type": "BoxCollider", "size": [1, 1, 1], "center": [0, -0.5, 0]},
+        ],
+        "children": [
+            {"name": "Column", "position": [0, -0.5, 0],
+             "components": [{"type": "MeshRenderer", "mesh": "Cube", "color": [0.55, 0.6, 0.85, 1]}]},
+        ],
+    }
+    t["Coin"] = {
+        "name": "Coin", "tag": "Coin",
+        "components": [
+            {"type": "SphereCollider", "radius": 0.7, "isTrigger": True},
+            {"type": "MeshRenderer", "mesh": "Circle", "color": [1, 0.82, 0.2, 1]},
+        ],
+    }
+    t["SpeedBooster"] = {
+        "name": "SpeedBooster", "tag": "SpeedBooster",
+        "components": [
+            {"type": "BoxCollider", "size": [6, 2, 3], "center": [0, 1, 0], "isTrigger": True},
+        ],
+        "children": [
+            {"name": "Pad", "position": [0, 0.05, 0], "scale": [6, 0.1, 3],
+             "components": [{"type": "MeshRenderer", "mesh": "Cube", "color": [0.2, 0.9, 1, 1]}]},
+        ],
+    }
+    t["Trap"] = {
+        "name": "Trap", "tag": "Trap",
+        # Solid, so a runner's body meets it with a collision rather than passing a trigger.
+        "components": [
+            {"type": "BoxCollider", "size": [2.5, 1.5, 2.5], "center": [0, 0.75, 0]},
+        ],
+        "children": [
+            {"name": "Spikes", "position": [0, 0.75, 0], "scale": [2.5, 1.5, 2.5],
+             "components": [{"type": "MeshRenderer", "mesh": "Cube", "color": [0.9, 0.15, 0.15, 1]}]},
+        ],
+    }
+    for kind, number in GATES:
+        t[gate_name(kind, number)] = gate_template(kind, number)
+    t["FinishLine"] = {
+        "name": "FinishLine", "tag": "FinishLine",
+        "components": [
+            {"type": "BoxCollider", "size": [40, 14, 2], "center": [0, 7, 0], "isTrigger": True},
+        ],
+        "children": [
+            {"name": "Banner", "position": [0, 8, 0], "scale": [24, 1.5, 0.3],
+             "components": [{"type": "MeshRenderer", "mesh": "Cube", "color": [1, 1, 1, 1]}]},
+            {"name": "PostLeft", "position": [-12, 4, 0], "scale": [0.5, 8, 0.5],
+             "components": [{"type": "MeshRenderer", "mesh": "Cube", "color": [0.2, 0.2, 0.2, 1]}]},
+            {"name": "PostRight", "position": [12, 4, 0], "scale": [0.5, 8, 0.5],
+             "components": [{"type": "MeshRenderer", "mesh": "Cube", "color": [0.2, 0.2, 0.2, 1]}]},
+        ],
+    }
+    t["Bot"] = bot_template()
+    return t
+
+
+# Every gate value a layout uses has its own template, named as the collector reads it.
+GATES = (("Multiplier", 2), ("Multiplier", 3), ("Multiplier", 4),
+         ("Adder", 10), ("Adder", 12), ("Adder", 15), ("Adder", 20))
+
+
+def gate_name(kind, number):
+    return "%s%d" % (kind, number)
+
+
+def gate_template(kind, number):
+    color = [0.3, 0.55, 1, 0.6] if kind == "Multiplier" else [0.35, 0.95, 0.45, 0.6]
+    label = ("x%d" if kind == "Multiplier" else "+%d") % number
+    return {
+        # The collector reads the gate's number back from this name.
+        "name": gate_name(kind, number), "tag": "Multiplier",
+        "components": [
+            {"type": "BoxCollider", "size": [5, 4, 1], "center": [0, 2, 0], "isTrigger": True},
+        ],
+        "children": [
+            {"name": "Pane", "position": [0, 2, 0], "scale": [5, 4, 0.2],
+             "components": [{"type": "MeshRenderer", "mesh": "Cube", "color": color}]},
+            {"name": "Label", "position": [0, 4.6, 0],
+             "components": [{"type": "WorldLabel", "text": label, "fontSize": 1.4}]},
+        ],
+    }
+
+
+def bot_template():
+    """A racer built like the player's character, with the collector on a child and a driver.
+
+    The collector finds its sticks and its renderer among its own descendants, so those hang under
+    the collector's child; the movement searches the whole racer for its flight effects.
+    """
+    return {
+        "name": "Bot", "tag": "Enemy",
+        "components": [
+            {"type": "Rigidbody", "useGravity": False, "mass": 1, "constraints": 112},
+            {"type": "Animator"},
+            {"type": "CharAnimator"},
+            {"type": "CharMovement"},
+            {"type": "Bot"},
+        ],
+        "children": [
+            {
+                # A solid body shape of the collector's own: traps are met by collision.
+                "name": "Collecter",
+                "components": [
+                    {"type": "CapsuleCollider", "radius": 0.5, "height": 2, "center": [0, 1, 0]},
+                    {"type": "CharCollecter"},
+                ],
+                "children": [
+                    {"name": "Body", "position": [0, 1, 0],
+                     "components": [
+                         {"type": "MeshRenderer", "mesh": "Capsule", "color": [0.6, 0.4, 0.9, 1]},
+                         {"type": "AnimationEventController"},
+                     ]},
+                    {"name": "LeftStick", "tag": "LeftStick", "position": [-0.45, 1.3, -0.2],
+                     "children": [{"name": "LeftStickPoint", "tag": "LeftStickPoint"}]},
+                    {"name": "RightStick", "tag": "RightStick", "position": [0.45, 1.3, -0.2],
+                     "rotation": [0, 180, 0],
+                     "children": [{"name": "RightStickPoint", "tag": "RightStickPoint"}]},
+                ],
+            },
+            {
+                # What the driver senses: wings a little ahead and to the sides, and the road it is on.
+                "name": "Sensor",
+                "components": [
+                    {"type": "BoxCollider", "size": [9, 3, 12], "center": [0, 1, 5], "isTrigger": True},
+                ],
+            },
+            {"name": "NameLabel", "position": [0, 2.9, 0],
+             "components": [
+                 {"type": "WorldLabel", "text": "Bot", "fontSize": 0.7},
+                 {"type": "EnemyNames"},
+             ]},
+            {"name": "Wings", "tag": "WingAnimator", "position": [0, 1.3, -0.2],
+             "components": [{"type": "Animator"}]},
+            {"name": "TrailLeft", "tag": "KanatTrailLeft", "position": [-0.9, 1.3, -0.3],
+             "components": [{"type": "TrailRenderer", "emitting": False, "time": 0.4, "startWidth": 0.25,
+                             "endWidth": 0}]},
+            {"name": "TrailRight", "tag": "KanatTrailRight", "position": [0.9, 1.3, -0.3],
+             "components": [{"type": "TrailRenderer", "emitting": False, "time": 0.4, "startWidth": 0.25,
+                             "endWidth": 0}]},
+            {"name": "SpeedLines", "tag": "SpeedVfx", "active": False, "position": [0, 1, 1.5],
+             "components": [{"type": "ParticleEmitter", "rateOverTime": 40, "startLifetime": 0.3,
+                             "startSpeed": -20, "startSize": 0.1}]},
+        ],
+    }
+
+
+# --- layouts ---------------------------------------------------------------------------------------
+
+class Course:
+    """Collects the objects of one layout while its sections are laid end to end along +z."""
+
+    def __init__(self, number):
+        self.number = number
+        self.groups = {g: [] for g in ("Roads", "Pickups", "Gates", "Hazards", "Racers", "Goal")}
+        self.z = SPAWN[2] - 6.0  # the far edge of what has been laid so far
+        self.y = 0.0             # the height of the road at self.z
+        self.x = SPAWN[0]
+        self.counts = {}
+
+    def use(self, group, template, name, pos, scale=None, rotation=None):
+        self.counts[name] = self.counts.get(name, 0) + 1
+        node = {"prefab": "Prefabs/Course/" + template, "name": name, "position": r(pos)}
+        if scale is not None:
+            node["scale"] = r(scale)
+        if rotation is not None:
+            node["rotation"] = r(rotation)
+        self.groups[group].append(node)
+        return node
+
+    # A walking surface from the current end, `length` long, optionally shifted sideways.
+    def platform(self, length, width=18.0, dx=0.0, name="Platform", template="Platform", dy=0.0,
+                 thickness=2.0):
+        self.x += dx
+        self.y += dy
+        center = (self.x, self.y, self.z + length / 2.0)
+        self.use("Roads", template, name, center, (width, thickness, length))
+        start = self.z
+        self.z += length
+        return start
+
+    def gap(self, length, sink=None):
+        """Open air to glide over; the far side is lower by what a glide sinks over it."""
+        self.z += length
+        self.y -= sink if sink is not None else round(length / GLIDE_SPEED * GLIDE_SINK + 0.6, 2)
+
+    def drop(self, depth, overlap=8.0):
+        """A step down of more than 20 that bots aim for; the lower road starts under the edge."""
+        self.z -= overlap
+        self.y -= depth
+
+    def towers(self, count, spacing=9.0, side=3.0, top=8.0, height=30.0):
+        """Stepping columns over a void, weaving from side to side and a little lower each time."""
+        for i in range(count):
+            self.y -= 1.2
+            # Weaving by less than the top's width keeps a straight line over every column.
+            x = self.x + (side if i % 2 == 0 else -side) * 0.5
+            self.use("Roads", "Tower", "Tower", (x, self.y, self.z + spacing / 2.0), (top, height, top))
+            self.z += spacing
+
+    def coins(self, z0, z1, dx=0.0, step=3.0):
+        z = z0
+        while z <= z1:
+            self.use("Pickups", "Coin", "Coin", (self.x + dx, self.y + 1.0, z))
+            z += step
+
+    def wings(self, z0, n, dx=0.0, step=1.6):
+        for i in range(n):
+            node = {"prefab": "Prefabs/Player/Wing", "name": "Wing",
+                    "position": r((self.x + dx, self.y + 1.0, z0 + i * step))}
+            self.counts["Wing"] = self.counts.get("Wing", 0) + 1
+            self.groups["Pickups"].append(node)
+
+    def gate(self, z, kind, number, dx=0.0):
+        name = gate_name(kind, number)
+        assert (kind, number) in GATES, name
+        node = self.use("Gates", name, name, (self.x + dx, self.y, z))
+        self.counts["Multiplier"] = self.counts.get("Multiplier", 0) + 1
+        return node
+
+    def booster(self, z, dx=0.0):
+        self.use("Hazards", "SpeedBooster", "SpeedBooster", (self.x + dx, self.y, z))
+
+    def trap(self, z, dx):
+        self.use("Hazards", "Trap", "Trap", (self.x + dx, self.y, z))
+
+    def finish(self):
+        """The finish line, then a wide field under the bonus walls.
+
+        The walls drop 60, 85, ... beyond the line, up to 30 to either side: the field reaches just
+        past the first one, so a runner that steers to it on foot always wins something, and later
+        walls take wings to glide to.
+        """
+        self.platform(40.0, width=24.0, name="FinalPlatform")
+        self.use("Goal", "FinishLine", "FinishLine", (self.x, self.y, self.z))
+        self.platform(72.0, width=80.0, name="BonusField")
+
+    def racers(self, spots):
+        """Bots start beside and behind the player, so the player reaches the first wings first."""
+        for i, (dx, dz) in enumerate(spots):
+            self.use("Racers", "Bot", "Bot%d" % (i + 1), (SPAWN[0] + dx, 0.01, SPAWN[2] + dz))
+
+    def node(self):
+        children = [{"name": g, "children": nodes} for g, nodes in self.groups.items() if nodes]
+        return {"name": "Level%d" % self.number, "children": children}
+
+
+def start(c):
+    # The start platform lies under the spawn point: the runners stand on it before the first touch.
+    c.platform(36.0, width=30.0, name="StartPlatform", template="StartPlatform")
+
+
+LANES = (-5.0, 0.0, 5.0)
+# How far past its start a road below a drop gets pickups: a runner that walks off the edge above
+# with a full stack glides up to about 45 units before it comes down.
+LANDING = 55.0  # wings lie in three lanes, so racers spread over the road all find some
+
+
+def supply(c, z, n):
+    """Wing rows in every lane: what the next gap or the bonus flight is paid with."""
+    for dx in LANES:
+        c.wings(z, n, dx=dx)
+
+
+def level1():
+    """Straight and gentle: short gaps, one stepping-down section, the first gates."""
+    c = Course(1)
+    start(c)
+    supply(c, c.z - 16, 9)
+    c.coins(c.z - 30, c.z - 18)
+    c.gap(4, sink=3)
+    s = c.platform(60)
+    c.coins(s + 4, s + 20, dx=-3)
+    supply(c, s + 22, 6)
+    c.gate(s + 34, "Adder", 10, dx=-3)
+    c.gate(s + 34, "Multiplier", 2, dx=3)
+    c.trap(s + 46, dx=7.5)
+    c.gap(10)
+    s = c.platform(50)
+    c.coins(s + 3, s + 30)
+    supply(c, s + 34, 7)
+    c.drop(24)
+    s = c.platform(110)
+    c.coins(s + LANDING, s + LANDING + 14, dx=2)
+    supply(c, s + LANDING + 8, 8)
+    c.gate(s + LANDING + 26, "Multiplier", 3)
+    c.trap(s + LANDING + 32, dx=-7.5)
+    c.booster(s + 100)
+    c.gap(24, sink=4)  # crossed boosted: at 48 units/s a glide sinks far less per unit
+    s = c.platform(50)
+    c.coins(s + 4, s + 40, dx=2)
+    supply(c, s + 42, 6)
+    c.towers(5)
+    s = c.platform(40)
+    supply(c, s + 6, 8)
+    c.gate(s + 24, "Adder", 20)
+    c.drop(22)
+    s = c.platform(100)
+    c.coins(s + LANDING, s + LANDING + 30)
+    c.trap(s + LANDING + 20, dx=7.5)
+    supply(c, s + LANDING + 32, 8)
+    c.gap(8)
+    s = c.platform(60)
+    c.coins(s + 6, s + 30, dx=-2)
+    supply(c, s + 32, 7)
+    c.gate(s + 44, "Multiplier", 2)
+    c.gap(10)
+    c.finish()
+    c.racers([(-9, -2), (9, -1), (-5, -4), (5, -3)])
+    return c
+
+
+def level2():
+    """A zigzag: every road shifts sideways, so the straight line to the finish misses the next one."""
+    c = Course(2)
+    start(c)
+    supply(c, c.z - 16, 9)
+    c.coins(c.z - 30, c.z - 18, dx=-4)
+    c.gap(4, sink=3)
+    for i, dx in enumerate((-6, 7, -7, 6)):
+        # Every other road lies below a drop: its pickups start where a long glide comes down.
+        first = LANDING if i % 2 == 1 else 10
+        s = c.platform(first + 40, width=20, dx=dx)
+        c.coins(s + first, s + first + 12, dx=-dx * 0.2)
+        supply(c, s + first + 16, 7)
+        if i == 1:
+            c.gate(s + first + 14, "Multiplier", 2)
+            c.trap(s + first + 30, dx=-7.5)
+        if i == 2:
+            c.booster(s + first + 36)
+        if i == 3:
+            c.gate(s + first + 14, "Adder", 15, dx=3)
+            c.gate(s + first + 14, "Multiplier", 4, dx=-3)
+        c.drop(23) if i % 2 == 0 else c.gap(9)
+    s = c.platform(50, dx=-5)
+    c.coins(s + 14, s + 30)
+    supply(c, s + 34, 7)
+    c.towers(6)
+    s = c.platform(50, dx=4)
+    c.coins(s + 4, s + 30)
+    c.trap(s + 20, dx=7.5)
+    c.trap(s + 28, dx=-7.5)
+    supply(c, s + 34, 8)
+    c.gap(8)
+    s = c.platform(50, dx=-5)
+    c.coins(s + 4, s + 24, dx=2)
+    supply(c, s + 26, 7)
+    c.gate(s + 40, "Adder", 10)
+    c.gap(9)
+    c.finish()
+    c.racers([(-9, -2), (9, -2), (-5, -5)])
+    return c
+
+
+def level3():
+    """Tower country: long runs of stepping columns between a few wide roads."""
+    c = Course(3)
+    start(c)
+    c.coins(c.z - 30, c.z - 18, dx=3)
+    supply(c, c.z - 16, 7)
+    c.towers(6, spacing=14, side=1, top=13)
+    s = c.platform(50, width=20)
+    c.gate(s + 10, "Multiplier", 3)
+    supply(c, s + 20, 7)
+    c.trap(s + 36, dx=7.5)
+    c.drop(25)
+    s = c.platform(100, width=20)
+    c.coins(s + LANDING, s + LANDING + 16)
+    supply(c, s + LANDING + 20, 8)
+    c.booster(s + 94)
+    c.gap(26, sink=4)
+    c.towers(8, spacing=10.5, side=4, top=9)
+    s = c.platform(60)
+    c.gate(s + 12, "Adder", 10, dx=-3)
+    c.gate(s + 12, "Multiplier", 2, dx=3)
+    supply(c, s + 20, 7)
+    c.trap(s + 36, dx=-7.5)
+    supply(c, s + 44, 7)
+    c.gap(12)
+    s = c.platform(45)
+    c.coins(s + 3, s + 33)
+    supply(c, s + 34, 6)
+    c.drop(21)
+    s = c.platform(70)
+    c.coins(s + LANDING, s + LANDING + 14)
+    c.towers(5, spacing=9.5)
+    s = c.platform(60)
+    c.coins(s + 4, s + 40, dx=-2)
+    supply(c, s + 42, 8)
+    c.gap(9)
+    c.finish()
+    c.racers([(-10, -1), (10, -1), (-5, -4), (5, -4), (0, -5)])
+    return c
+
+
+def level4():
+    """Long descents: big drops the bots dive for, separated by boosted glides."""
+    c = Course(4)
+    start(c)
+    supply(c, c.z - 20, 11)
+    c.coins(c.z - 32, c.z - 22)
+    c.gap(4, sink=3)
+    s = c.platform(60, dx=4)
+    c.gate(s + 10, "Multiplier", 2)
+    c.coins(s + 15, s + 45, dx=-3)
+    c.trap(s + 50, dx=7.5)
+    c.drop(30)
+    s = c.platform(110, dx=-5)
+    c.coins(s + LANDING, s + LANDING + 14)
+    supply(c, s + LANDING + 18, 9)
+    c.booster(s + 102)
+    c.gap(30, sink=5)
+    s = c.platform(45, dx=5)
+    c.gate(s + 14, "Adder", 12, dx=2)
+    c.trap(s + 25, dx=-7.5)
+    supply(c, s + 30, 6)
+    c.drop(26)
+    s = c.platform(80)
+    supply(c, s + LANDING, 6)
+    c.towers(4)
+    s = c.platform(60, dx=-4)
+    c.coins(s + 4, s + 50)
+    c.gate(s + 30, "Multiplier", 3, dx=-2)
+    supply(c, s + 36, 7)
+    c.drop(35)
+    s = c.platform(110, dx=6)
+    c.coins(s + LANDING, s + LANDING + 14)
+    c.trap(s + LANDING + 18, dx=-7.5)
+    supply(c, s + LANDING + 22, 9)
+    c.booster(s + 102)
+    c.gap(28, sink=4)
+    s = c.platform(50)
+    c.coins(s + 4, s + 36)
+    supply(c, s + 30, 7)
+    c.gate(s + 42, "Multiplier", 2)
+    c.gap(6)
+    c.finish()
+    c.racers([(-8, -2), (8, -2), (-4, -5), (12, -5)])
+    return c
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else DEFAULT_RESOURCES
+    for name, node in templates().items():
+        write(os.path.join(root, "Prefabs", "Course", name + ".prefab.json"), node)
+    for make in (level1, level2, level3, level4):
+        course = make()
+        write(os.path.join(root, "Prefabs", "Levels", "Level%d.prefab.json" % course.number), course.node())
+        print("Level%d: length %.0f, bottom %.1f, %s" % (
+            course.number, course.z - SPAWN[2], course.y,
+            ", ".join("%s %d" % kv for kv in sorted(course.counts.items()))))
+
+
+if __name__ == "__main__":
+    main()
