@@ -1,18 +1,24 @@
 // The headless front-end: services for a run without window or sound device, the main scene, and a
-// fixed 1/60 s clock stepped as fast as the machine allows.
+// fixed 1/60 s clock stepped as fast as the machine allows, with scripted input and result lines.
 #include "app/HeadlessRuntime.h"
 
-#include <cstdio>
 #include <exception>
 #include <iostream>
-#include <limits>
+#include <memory>
+#include <optional>
 
+#include "app/ScriptedInput.h"
+#include "app/SessionResults.h"
+#include "game/GameComponents.h"
+#include "game/services/EventLog.h"
+#include "game/ui/GUIManager.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/analytics/JsonLinesAnalytics.h"
+#include "platform/assets/FileNotFoundError.h"
 #include "platform/assets/Resources.h"
 #include "platform/assets/SceneAsset.h"
-#include "platform/assets/FileNotFoundError.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/store/StoreFactory.h"
 #include "platform/store/sqlite/SqliteStore.h"
 
@@ -27,48 +33,84 @@ constexpr double MaxSecondsPerLevel = 600.0;
 constexpr double DefaultSeconds = 10.0;
 }  // namespace
 
+void PressResultButtonOnTap(Engine& engine) {
+  if (!engine.input().PointerPressed()) return;
+  SceneObject* holder = engine.scene().FindWithTag("GUIManager");
+  if (GUIManager* gui = holder != nullptr ? holder->GetComponent<GUIManager>() : nullptr) gui->PressResultButton();
+}
+
 const char* Version() { return FF_VERSION; }
 
-void SetUpEngine(Engine& engine, const Options& options) {
+void SetResourceRoots(Engine& engine, const Options& options) {
   Resources& resources = engine.Service<Resources>();
-  if (!options.resourcesDir.empty()) {
-    resources.SetRoots({FF_DEFAULT_GENERATED_RESOURCES, options.resourcesDir});
-  } else {
-    resources.SetRoots({FF_DEFAULT_GENERATED_RESOURCES, FF_DEFAULT_RESOURCES});
-  }
+  resources.SetRoots({FF_DEFAULT_GENERATED_RESOURCES,
+                      options.resourcesDir.empty() ? std::string(FF_DEFAULT_RESOURCES) : options.resourcesDir});
+}
+
+void LoadMainScene(Engine& engine) {
+  std::shared_ptr<const SceneAsset> scene = engine.Service<Resources>().Load<SceneAsset>(MainScene);
+  if (!scene) throw FileNotFoundError(std::string(MainScene) + ": the main scene was not found in the resources");
+  scene->Instantiate(engine.scene());
+}
+
+void SetUpEngine(Engine& engine, const Options& options) {
+  SetResourceRoots(engine, options);
+  InstallGameServices(engine);
+  EventLog& log = engine.Service<EventLog>();
+  if (!options.eventsFile.empty()) log.SetSinkFile(options.eventsFile);
 
   const std::string dataDir = StoreFactory::DataDirectory(options.dataDir);
   StoreFactory::Install(engine, SqliteStore::Open(dataDir, std::cerr));
   AnalyticsService::Install(engine, std::make_unique<JsonLinesAnalytics>(dataDir, std::cerr));
 
-  std::shared_ptr<const SceneAsset> scene = resources.Load<SceneAsset>(MainScene);
-  if (!scene) throw FileNotFoundError(std::string(MainScene) + ": the main scene was not found in the resources");
-  scene->Instantiate(engine.scene());
+  LoadMainScene(engine);
 }
 
-int RunHeadless(const Options& options) {
-  if (!options.headless) {
-    std::fprintf(stderr, "featherfall: this build has no desktop window yet; playing headless\n");
-  }
-  double seconds = DefaultSeconds;
-  if (options.seconds) {
-    seconds = *options.seconds;
-  } else if (options.levels) {
-    seconds = MaxSecondsPerLevel * *options.levels;
-  }
+int RunHeadless(const Options& options) { return RunHeadless(options, std::cout, std::cerr); }
 
+int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
+  if (!options.headless) err << "featherfall: this build has no desktop window yet; playing headless\n";
   try {
+    // A bad script is reported before anything starts.
+    std::optional<ScriptedInput> script;
+    if (!options.inputFile.empty()) script = ScriptedInput::Load(options.inputFile);
+
+    // A script without a stop condition plays itself out: the run ends once the script is spent and
+    // no session is open, so the session it played to the end is reported.
+    const bool untilScriptEnds = script && !options.seconds && !options.levels;
+    double seconds = DefaultSeconds;
+    if (options.seconds) {
+      seconds = *options.seconds;
+    } else if (options.levels) {
+      seconds = MaxSecondsPerLevel * *options.levels;
+    } else if (untilScriptEnds) {
+      seconds = script->endTime() + MaxSecondsPerLevel;
+    }
+
     Engine engine(Engine::Settings{options.seed});
+    // Listening from the very first event, before the scene records anything.
+    SessionResults results(engine.Service<EventLog>());
+    results.OnFinished([&out](const SessionResult& r) { out << r.ToJson() << '\n' << std::flush; });
     SetUpEngine(engine, options);
+
     // Game time stops while the game is paused (time scale 0); real time bounds the run all the same.
     const double realLimit = seconds * 10.0 + 60.0;
-    while (engine.time().Now() + 1e-9 < seconds && engine.time().RealNow() < realLimit) engine.Frame(FrameDelta);
-    if (options.levels && !options.seconds) {
-      std::fprintf(stderr, "featherfall: no session finished within %.0f s of game time\n", seconds);
+    auto done = [&] {
+      if (options.levels && results.count() >= *options.levels) return true;
+      return untilScriptEnds && script->finished() && !results.sessionOpen();
+    };
+    while (!done() && engine.time().Now() + 1e-9 < seconds && engine.time().RealNow() < realLimit) {
+      if (script) script->BeforeFrame(engine, FrameDelta);
+      engine.Frame(FrameDelta);
+      PressResultButtonOnTap(engine);
+    }
+    if (options.levels && results.count() < *options.levels && !options.seconds) {
+      err << "featherfall: " << results.count() << " of " << *options.levels << " sessions finished within "
+          << seconds << " s of game time\n";
       return 1;
     }
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "featherfall: %s\n", e.what());
+    err << "featherfall: " << e.what() << '\n';
     return 1;
   }
   return 0;

@@ -3,14 +3,15 @@
 //
 // Event names and their fields (game code records exactly these):
 //   scene_state       state (string: the scene state's name)
-//   ui_state          state (string: the interface state's name)
+//   ui_state          state (string: the interface state's name); on "SucessLevel" also coins and
+//                     multiplier (float: what the result screen is asked to show)
 //   coin              amount (int: coins gained), total (int: the session's coins now)
 //   wings             count (int: the runner's wings now), delta (int), runner (string: object name)
-//   gate              gate (string: "Multiplier3", "Adder10"…), runner (string), before (int), after (int)
+//   gate              runner (string), before (int), after (int), added (int: wings the gate adds)
 //   booster           runner (string), on (bool)
 //   death             runner (string), cause (string: "trap", "fall", …)
 //   bot_knocked_out   bot (string)
-//   bot_finished      bot (string), place (int)
+//   bot_finished      place (int)
 //   bonus_stage       wings (int: wings the player brought to the bonus stage)
 //   win               multiplier (int)
 //   coins_credited    coins (int: the session's coins), multiplier (int), credited (int), balance (int)
@@ -49,6 +50,8 @@ class EventLog {
     Field(std::string_view k, long v) : key(k), value(static_cast<int>(v)) {}
     Field(std::string_view k, long long v) : key(k), value(static_cast<int>(v)) {}
     Field(std::string_view k, unsigned v) : key(k), value(static_cast<int>(v)) {}
+    Field(std::string_view k, unsigned long v) : key(k), value(static_cast<int>(v)) {}
+    Field(std::string_view k, unsigned long long v) : key(k), value(static_cast<int>(v)) {}
     Field(std::string_view k, float v) : key(k), value(v) {}
     Field(std::string_view k, double v) : key(k), value(static_cast<float>(v)) {}
     Field(std::string_view k, bool v) : key(k), value(v) {}

@@ -1,0 +1,58 @@
+// One registration for the whole game; each folder keeps the list of its own behaviours.
+#include "game/GameComponents.h"
+
+#include "game/character/CharacterComponents.h"
+#include "game/flow/FlowComponents.h"
+#include "game/opponents/EnemyComponents.h"
+#include "game/opponents/OpponentComponents.h"
+#include "game/services/EventLog.h"
+#include "game/services/ServiceComponents.h"
+#include "game/ui/UiComponents.h"
+#include "platform/anim/AnimatorSystem.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/assets/Resources.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/audio/AudioResources.h"
+#include "platform/camera/CameraSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderResources.h"
+#include "platform/tween/TweenManager.h"
+#include "platform/ui/UiResources.h"
+#include "platform/ui/UiSystem.h"
+
+namespace ff {
+
+void RegisterGameComponents(ComponentRegistry& registry) {
+  RegisterServiceComponents(registry);
+  RegisterFlowComponents(registry);
+  RegisterCharacterComponents(registry);
+  RegisterOpponentComponents(registry);
+  RegisterEnemyComponents(registry);
+  RegisterGameUiComponents(registry);
+  // The toolkit's own interface components (canvas, images, texts, buttons, world labels).
+  RegisterUiComponents(registry);
+}
+
+void InstallGameServices(Engine& engine) {
+  Resources& resources = engine.Service<Resources>();
+  RegisterAudioResources(resources);
+  RegisterRenderResources(resources);
+  RegisterUiResources(resources);
+  RegisterGameComponents(engine.Service<ComponentRegistry>());
+
+  // Systems hook the frame in the order they were added; left to first use, that order would follow
+  // whichever component happened to load first. Physics runs in the step, tweens before the animators
+  // and sound after the routines, then the camera rig, then the interface's layout over the final pose.
+  engine.Service<PhysicsWorld>();
+  engine.Service<NavMesh>();
+  engine.Service<TweenManager>();
+  engine.Service<AnimatorSystem>();
+  engine.Service<AudioOutput>();
+  engine.Service<CameraSystem>();
+  engine.Service<UiSystem>();
+  engine.Service<EventLog>();
+}
+
+}  // namespace ff
