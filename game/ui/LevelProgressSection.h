@@ -1,0 +1,26 @@
+// The in-game progress section: during a race, the player's place as a large ordinal ("1st") whose
+// label pops whenever the place changes.
+#pragma once
+
+#include <string>
+
+namespace ff {
+
+class GUIManagerFull;
+
+class LevelProgressSection {
+ public:
+  explicit LevelProgressSection(GUIManagerFull& gui) : gui_(gui) {}
+
+  void Init();
+  void Kill();
+  void UpdateRacingPos(int playerPos);
+
+  // "<size=55>2</size><size=9> </size>nd": the number large, a thin space, the suffix.
+  static std::string PlaceText(int playerPos);
+
+ private:
+  GUIManagerFull& gui_;
+};
+
+}  // namespace ff
