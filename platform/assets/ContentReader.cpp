@@ -17,23 +17,39 @@ void ContentReader::Fail(const std::string& pointer, const std::string& what) co
   throw ContentError(file_, pointer, what);
 }
 
+namespace {
+// The parser reports a byte offset; authors look for lines.
+std::string LineAndColumn(const std::string& text, std::size_t at) {
+  std::size_t line = 1, column = 1;
+  for (std::size_t i = 0; i < std::min(at, text.size()); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+}  // namespace
+
 json ContentReader::Parse(const std::string& text) const {
   try {
     return json::parse(text);
   } catch (const json::parse_error& e) {
-    // The parser reports a byte offset; authors look for lines.
-    const std::size_t at = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i < at; ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
+    throw ContentError(file_, LineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1), "expected valid JSON");
+  } catch (const json::out_of_range& e) {
+    // A number too large for a double ("1e999") is not a parse error to the parser and carries no
+    // offset, only the literal; its first appearance is the place to look.
+    const std::string what = e.what();
+    const std::size_t open = what.find('\'');
+    const std::size_t close = open == std::string::npos ? open : what.find('\'', open + 1);
+    std::string place = "";
+    if (close != std::string::npos) {
+      const std::size_t at = text.find(what.substr(open + 1, close - open - 1));
+      if (at != std::string::npos) place = LineAndColumn(text, at);
     }
-    throw ContentError(file_, "line " + std::to_string(line) + ", column " + std::to_string(column),
-                       "expected valid JSON");
+    throw ContentError(file_, place, "expected valid JSON with numbers in the range of a double");
   }
 }
 

@@ -47,10 +47,15 @@ PrefabNode ReadTemplateUse(const ContentReader& r, const json& node, const std::
   return out;
 }
 
-}  // namespace
+// Nodes are read, copied and destroyed recursively, so a file of thousands of nested children would
+// overflow the stack before any error could be raised; real content nests a handful of levels.
+constexpr int MaxNodeDepth = 100;
 
-PrefabNode PrefabFormat::ReadNode(const ContentReader& r, const json& node, const std::string& p,
-                                  Resources& resources, const ComponentRegistry& registry) {
+PrefabNode ReadNodeAt(const ContentReader& r, const json& node, const std::string& p, Resources& resources,
+                      const ComponentRegistry& registry, int depth) {
+  if (depth > MaxNodeDepth) {
+    r.Fail(p, "expected at most " + std::to_string(MaxNodeDepth) + " levels of nested children");
+  }
   r.ExpectObject(node, p);
   if (node.contains("prefab")) return ReadTemplateUse(r, node, p, resources);
   r.ExpectOnlyKeys(node, p, {"name", "tag", "active", "position", "rotation", "scale", "components", "children"},
@@ -71,10 +76,17 @@ PrefabNode PrefabFormat::ReadNode(const ContentReader& r, const json& node, cons
     const std::string cp = ContentReader::Child(p, "children");
     const std::size_t n = r.ArraySize(*it, cp);
     for (std::size_t i = 0; i < n; ++i) {
-      out.children.push_back(ReadNode(r, (*it)[i], ContentReader::Child(cp, i), resources, registry));
+      out.children.push_back(ReadNodeAt(r, (*it)[i], ContentReader::Child(cp, i), resources, registry, depth + 1));
     }
   }
   return out;
+}
+
+}  // namespace
+
+PrefabNode PrefabFormat::ReadNode(const ContentReader& r, const json& node, const std::string& p,
+                                  Resources& resources, const ComponentRegistry& registry) {
+  return ReadNodeAt(r, node, p, resources, registry, 0);
 }
 
 Prefab PrefabFormat::ParseTemplate(const ResourceFile& file) {

@@ -14,6 +14,47 @@
 
 namespace ff {
 
+namespace {
+
+std::uint32_t BigEndian32(const std::string& b, std::size_t at) {
+  return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) << 24 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 16 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 8 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3]));
+}
+
+// stb_image trusts chunk lengths: it reserves an IDAT chunk's stated length before finding out the
+// file is shorter (a 57-byte file could ask for 1.4 GB), and copies into a buffer it never made for
+// an empty IDAT. Chunks are checked against the file first, and empty IDATs, which carry no data,
+// are left out of what stb sees.
+std::string CheckedChunks(const std::string& file, const std::string& bytes) {
+  std::string out = bytes.substr(0, 8);
+  std::size_t at = 8;
+  while (at < bytes.size()) {
+    if (bytes.size() - at < 12) {
+      throw ContentError(file, "byte " + std::to_string(at), "a PNG chunk of at least 12 bytes (the file ends first)");
+    }
+    const std::uint32_t length = BigEndian32(bytes, at);
+    const std::string type = bytes.substr(at + 4, 4);
+    if (length > bytes.size() - at - 12) {
+      throw ContentError(file, "byte " + std::to_string(at),
+                         "a PNG chunk inside the file (it says " + std::to_string(length) + " bytes, the file ends first)");
+    }
+    const std::size_t next = at + 12 + length;
+    if (!(length == 0 && type == "IDAT")) out.append(bytes, at, next - at);
+    at = next;
+    if (type == "IEND") break;
+  }
+  return out;
+}
+
+// Interface images are a few hundred pixels a side. The header alone sets what stb_image reserves
+// (a 1 KB file claiming 16 million by 48 pixels of 16-bit grey asked for 1.6 GB), so a size no
+// sprite has is refused before any pixel is decoded.
+constexpr int MaxSide = 4096;
+
+}  // namespace
+
 Sprite::Sprite(std::string name, int width, int height, std::vector<std::uint8_t> rgba)
     : name_(std::move(name)), width_(width), height_(height), pixels_(std::move(rgba)) {
   Expect(width_ > 0 && height_ > 0, "Sprite: an image needs a size");
@@ -26,9 +67,16 @@ std::shared_ptr<const Sprite> Sprite::FromPng(const std::string& file, const std
   if (bytes.size() < sizeof Signature || std::memcmp(bytes.data(), Signature, sizeof Signature) != 0) {
     throw ContentError(file, "", "a PNG image (the file does not start with the PNG signature)");
   }
+  const std::string chunks = CheckedChunks(file, bytes);
   int w = 0, h = 0, channels = 0;
-  stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                                        static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+  if (stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(chunks.data()), static_cast<int>(chunks.size()), &w, &h,
+                            &channels) != 0 &&
+      (w > MaxSide || h > MaxSide)) {
+    throw ContentError(file, "", "an image of at most " + std::to_string(MaxSide) + " x " + std::to_string(MaxSide) +
+                                     " pixels, found " + std::to_string(w) + " x " + std::to_string(h));
+  }
+  stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(chunks.data()),
+                                        static_cast<int>(chunks.size()), &w, &h, &channels, 4);
   if (data == nullptr) {
     const char* reason = stbi_failure_reason();
     throw ContentError(file, "", std::string("a readable PNG image (") + (reason ? reason : "unknown") + ")");

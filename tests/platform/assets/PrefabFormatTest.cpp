@@ -3,6 +3,7 @@
 
 #include "AssetsFixture.h"
 #include "platform/assets/ContentError.h"
+#include "platform/assets/PrefabFormat.h"
 #include "platform/assets/SceneAsset.h"
 #include "platform/core/SceneObject.h"
 
@@ -164,6 +165,56 @@ TEST_F(AssetsTest, BrokenScenesAreContentErrorsToo) {
       EXPECT_EQ(e.pointer(), c.pointer);
       EXPECT_THAT(e.expected(), HasSubstr(c.expected));
     }
+  }
+}
+
+// A template nested `levels` children deep, built in memory: a file of that size is not worth keeping.
+ResourceFile NestedTemplate(Resources& resources, int levels) {
+  std::string bytes;
+  for (int i = 0; i < levels; ++i) bytes += R"({"name": "n", "children": [)";
+  bytes += R"({"name": "leaf"})";
+  for (int i = 0; i < levels; ++i) bytes += "]}";
+  ResourceFile file;
+  file.path = "Prefabs/Deep";
+  file.file = "Prefabs/Deep.prefab.json";
+  file.bytes = std::move(bytes);
+  file.resources = &resources;
+  return file;
+}
+
+TEST_F(AssetsTest, DeeplyNestedChildrenAreAContentErrorNotAStackOverflow) {
+  // Real templates nest a handful of levels; the reader recursed once per level, so a hundred
+  // thousand levels of children used to crash the game instead of reporting the file.
+  EXPECT_NO_THROW(PrefabFormat::ParseTemplate(NestedTemplate(resources, 100)));
+  std::string tooDeep;
+  for (int i = 0; i < 101; ++i) tooDeep += "/children/0";
+  for (int levels : {101, 100000}) {
+    SCOPED_TRACE(levels);
+    try {
+      PrefabFormat::ParseTemplate(NestedTemplate(resources, levels));
+      ADD_FAILURE() << "no content error";
+    } catch (const ContentError& e) {
+      EXPECT_EQ(e.file(), "Prefabs/Deep.prefab.json");
+      EXPECT_EQ(e.pointer(), tooDeep);
+      EXPECT_THAT(e.expected(), HasSubstr("at most 100 levels"));
+    }
+  }
+}
+
+TEST_F(AssetsTest, NumbersBeyondADoubleAreAContentErrorAtTheirLine) {
+  // The parser raises these as a range error, not a syntax error; it used to escape the loader.
+  ResourceFile file;
+  file.path = "Prefabs/Huge";
+  file.file = "Prefabs/Huge.prefab.json";
+  file.bytes = "{\"name\": \"a\",\n \"position\": [1e999, 0, 0]}";
+  file.resources = &resources;
+  try {
+    PrefabFormat::ParseTemplate(file);
+    ADD_FAILURE() << "no content error";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(e.file(), "Prefabs/Huge.prefab.json");
+    EXPECT_EQ(e.pointer(), "line 2, column 15");
+    EXPECT_THAT(e.expected(), HasSubstr("range of a double"));
   }
 }
 

@@ -87,6 +87,45 @@ TEST_F(SpriteTest, MalformedPngIsAContentErrorNamingTheFile) {
   }
 }
 
+TEST_F(SpriteTest, ChunkLengthsAndSizesAreCheckedBeforeTheDecoderTrustsThem) {
+  // The first chunk after the 8-byte signature and the 25-byte IHDR is the image data.
+  const std::string good = SmallPng();
+  constexpr std::size_t DataChunk = 33;
+  ASSERT_EQ(good.substr(DataChunk + 4, 4), "IDAT");
+
+  // A short file whose data chunk claims 1.4 GB: the decoder reserved all of it before noticing.
+  std::string huge = good;
+  huge.replace(DataChunk, 4, std::string("\x53\x33\xff\xff", 4));
+  Write("Canvas/broken.png", huge);
+  try {
+    resources.Load<Sprite>("Canvas/broken");
+    FAIL() << "expected a content error";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(e.file(), "Canvas/broken.png");
+    EXPECT_EQ(e.pointer(), "byte 33");
+  }
+
+  // A header claiming 16 million pixels a side: the decoder reserved room for them from a tiny file.
+  std::string wide = good;
+  wide.replace(16, 4, std::string("\x00\xff\xf6\x01", 4));
+  Write("Canvas/broken.png", wide);
+  resources.Release<Sprite>("Canvas/broken");
+  try {
+    resources.Load<Sprite>("Canvas/broken");
+    FAIL() << "expected a content error";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(e.expected(), "an image of at most 4096 x 4096 pixels, found 16774657 x 3");
+  }
+
+  // An empty data chunk is legal and holds nothing; the decoder copied into a buffer it never made.
+  std::string withEmpty = good;
+  withEmpty.insert(DataChunk, std::string("\0\0\0\0IDAT\x35\xaf\x06\x1e", 12));
+  Write("Canvas/levelNext.png", withEmpty);
+  const auto sprite = resources.Load<Sprite>("Canvas/levelNext");
+  ASSERT_TRUE(sprite);
+  EXPECT_EQ(sprite->pixels(), Sprite::FromPng("Canvas/levelNext.png", good)->pixels());
+}
+
 TEST_F(SpriteTest, AMissingSpriteInDataIsReported) {
   MakeCanvas(1080, 1920);
   Image proto;
