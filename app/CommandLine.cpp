@@ -46,13 +46,15 @@ std::string UsageText() {
          "\n"
          "Options:\n"
          "  --headless            no window and no sound device; a fixed 60 fps clock, as fast as it can\n"
-         "  --autoplay            the autopilot plays\n"
+         "  --autoplay            the autopilot plays (with --input: once the script is spent)\n"
          "  --levels N            stop after N finished sessions\n"
+         "  --start-level N       set the player record's level to N before playing (layout tables)\n"
          "  --seconds S           stop after S seconds of game time\n"
          "  --seed N              seed the random generator (default 0)\n"
          "  --data-dir DIR        where the player record and the analytics log live\n"
          "  --events FILE         write the game's events as JSON lines\n"
          "  --input FILE          replay scripted pointer and key input\n"
+         "  --record-input FILE   write the input that was fed (scripted or autopilot) as an --input file\n"
          "  --screenshot FILE     render the frame at --at T to a PNG and exit\n"
          "  --at T                game time of the screenshot, in seconds\n"
          "  --resources DIR       read the game's resources from DIR\n"
@@ -90,6 +92,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return r;
       }
       o.levels = static_cast<int>(n);
+    } else if (a == "--start-level") {
+      long long n = 0;
+      if (!value(v)) return r;
+      if (!ParseInt(v, 1, 1000000000, n)) {
+        r.error = "option --start-level needs a whole number of at least 1, not '" + v + "'";
+        return r;
+      }
+      o.startLevel = static_cast<int>(n);
     } else if (a == "--seconds" || a == "--at") {
       double s = 0.0;
       if (!value(v)) return r;
@@ -111,6 +121,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(o.eventsFile)) return r;
     } else if (a == "--input") {
       if (!value(o.inputFile)) return r;
+    } else if (a == "--record-input") {
+      if (!value(o.recordInputFile)) return r;
     } else if (a == "--screenshot") {
       if (!value(o.screenshotFile)) return r;
     } else if (a == "--resources") {

@@ -15,12 +15,14 @@ struct Options {
   bool help = false;
   bool version = false;
   std::optional<int> levels;
+  std::optional<int> startLevel;  // the level the player record is set to before the scene loads
   std::optional<double> seconds;
   std::uint64_t seed = 0;
   bool seedGiven = false;
   std::string dataDir;
   std::string eventsFile;
   std::string inputFile;
+  std::string recordInputFile;  // where the fed pointer and key input is written as an --input script
   std::string screenshotFile;
   std::optional<double> screenshotAt;
   std::string resourcesDir;  // overrides the resources folder (tests, installed layouts)

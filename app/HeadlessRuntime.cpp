@@ -7,10 +7,13 @@
 #include <memory>
 #include <optional>
 
+#include "app/Autopilot.h"
+#include "app/InputRecorder.h"
 #include "app/ScriptedInput.h"
 #include "app/SessionResults.h"
 #include "game/GameComponents.h"
 #include "game/services/EventLog.h"
+#include "game/services/PlayerPreferences.h"
 #include "game/ui/GUIManager.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/analytics/JsonLinesAnalytics.h"
@@ -19,6 +22,7 @@
 #include "platform/assets/SceneAsset.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/store/KeyValueStore.h"
 #include "platform/store/StoreFactory.h"
 #include "platform/store/sqlite/SqliteStore.h"
 
@@ -60,7 +64,8 @@ void SetUpEngine(Engine& engine, const Options& options) {
   if (!options.eventsFile.empty()) log.SetSinkFile(options.eventsFile);
 
   const std::string dataDir = StoreFactory::DataDirectory(options.dataDir);
-  StoreFactory::Install(engine, SqliteStore::Open(dataDir, std::cerr));
+  KeyValueStore& store = StoreFactory::Install(engine, SqliteStore::Open(dataDir, std::cerr));
+  if (options.startLevel) store.SetInt(PlayerPreferences::LEVEL, *options.startLevel);
   AnalyticsService::Install(engine, std::make_unique<JsonLinesAnalytics>(dataDir, std::cerr));
 
   LoadMainScene(engine);
@@ -69,7 +74,6 @@ void SetUpEngine(Engine& engine, const Options& options) {
 int RunHeadless(const Options& options) { return RunHeadless(options, std::cout, std::cerr); }
 
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
-  if (!options.headless) err << "featherfall: this build has no desktop window yet; playing headless\n";
   try {
     // A bad script is reported before anything starts.
     std::optional<ScriptedInput> script;
@@ -87,6 +91,12 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
       seconds = script->endTime() + MaxSecondsPerLevel;
     }
 
+    std::optional<InputRecorder> recorder;
+    if (!options.recordInputFile.empty()) recorder.emplace();
+    InputRecorder* const recording = recorder ? &*recorder : nullptr;
+    std::optional<Autopilot> autopilot;
+    if (options.autoplay) autopilot.emplace(recording);
+
     Engine engine(Engine::Settings{options.seed});
     // Listening from the very first event, before the scene records anything.
     SessionResults results(engine.Service<EventLog>());
@@ -100,10 +110,13 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
       return untilScriptEnds && script->finished() && !results.sessionOpen();
     };
     while (!done() && engine.time().Now() + 1e-9 < seconds && engine.time().RealNow() < realLimit) {
-      if (script) script->BeforeFrame(engine, FrameDelta);
+      if (script) script->BeforeFrame(engine, FrameDelta, recording);
+      // With a script as well, the autopilot takes over where the script ends.
+      if (autopilot && (!script || script->finished())) autopilot->BeforeFrame(engine, FrameDelta);
       engine.Frame(FrameDelta);
       PressResultButtonOnTap(engine);
     }
+    if (recorder) recorder->Write(options.recordInputFile);
     if (options.levels && results.count() < *options.levels && !options.seconds) {
       err << "featherfall: " << results.count() << " of " << *options.levels << " sessions finished within "
           << seconds << " s of game time\n";

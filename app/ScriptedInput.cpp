@@ -1,6 +1,8 @@
 // Parsing and replay of scripted input; every bad action is a content error naming file and place.
 #include "app/ScriptedInput.h"
 
+#include "app/InputRecorder.h"
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -117,9 +119,13 @@ ScriptedInput ScriptedInput::Load(const std::string& path) {
   return Parse(text.str(), path);
 }
 
-void ScriptedInput::FeedUntil(Input& input, double frameEndTime) {
+void ScriptedInput::FeedUntil(Input& input, double frameEndTime, InputRecorder* recorder) {
   while (next_ < actions_.size() && actions_[next_].t <= frameEndTime + TimeSlack) {
     const Action& a = actions_[next_++];
+    if (recorder != nullptr) {
+      recorder->Feed(input, a);
+      continue;
+    }
     switch (a.type) {
       case Type::Down: input.PointerDown(a.position); break;
       case Type::Move: input.PointerMove(a.position); break;
@@ -129,11 +135,15 @@ void ScriptedInput::FeedUntil(Input& input, double frameEndTime) {
   }
 }
 
-void ScriptedInput::BeforeFrame(Engine& engine, double realDelta) {
+double ScriptedInput::FrameEndTime(const Engine& engine, double realDelta) {
   const GameTime& time = engine.time();
   const double delta = std::min(std::max(0.0, realDelta), static_cast<double>(GameTime::MaxFrameDelta)) *
                        static_cast<double>(time.Scale());
-  FeedUntil(engine.input(), time.Now() + delta);
+  return time.Now() + delta;
+}
+
+void ScriptedInput::BeforeFrame(Engine& engine, double realDelta, InputRecorder* recorder) {
+  FeedUntil(engine.input(), FrameEndTime(engine, realDelta), recorder);
 }
 
 }  // namespace ff::app

@@ -21,6 +21,8 @@ class Engine;
 
 namespace ff::app {
 
+class InputRecorder;
+
 class ScriptedInput {
  public:
   enum class Type { Down, Move, Up, Key };
@@ -39,11 +41,15 @@ class ScriptedInput {
   // Throws FileNotFoundError when the file cannot be read.
   static ScriptedInput Load(const std::string& path);
 
-  // Feeds every action due by `frameEndTime` (the game time the coming frame reaches) into `input`.
-  void FeedUntil(Input& input, double frameEndTime);
+  // Feeds every action due by `frameEndTime` (the game time the coming frame reaches) into `input`;
+  // a recorder, when given, keeps each action as it was scripted.
+  void FeedUntil(Input& input, double frameEndTime, InputRecorder* recorder = nullptr);
   // Call right before engine.Frame(realDelta): feeds what the frame will reach, given the time scale
   // and the engine's per-frame cap.
-  void BeforeFrame(Engine& engine, double realDelta);
+  void BeforeFrame(Engine& engine, double realDelta, InputRecorder* recorder = nullptr);
+
+  // The game time the coming frame of `realDelta` reaches, as the engine will step it.
+  static double FrameEndTime(const Engine& engine, double realDelta);
 
   const std::vector<Action>& actions() const { return actions_; }
   std::size_t next() const { return next_; }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/DesktopRuntime.h"
 #include "app/HeadlessRuntime.h"
 
 int main(int argc, char** argv) {
@@ -22,5 +23,8 @@ int main(int argc, char** argv) {
     std::printf("featherfall %s\n", ff::app::Version());
     return 0;
   }
+  if (!o.screenshotFile.empty()) return ff::app::RunScreenshot(o);
+  // The desktop front-end falls back to a headless autopilot run where no display exists.
+  if (!o.headless) return ff::app::RunDesktop(o);
   return ff::app::RunHeadless(o);
 }

@@ -8,11 +8,26 @@ namespace ff {
 MeshRenderer::MeshRenderer(const MeshRenderer& o)
     : Cloneable(o), mesh(o.mesh), sharedMaterial_(o.sharedMaterial_) {
   if (o.instance_) instance_ = o.instance_->Instance();
+  for (const auto& slot : o.slotInstances_) slotInstances_.push_back(slot->Instance());
+}
+
+Material& MeshRenderer::material(std::size_t index) {
+  if (index == 0) return material();
+  while (slotInstances_.size() < index) {
+    slotInstances_.push_back(sharedMaterial_ ? sharedMaterial_->Instance() : std::make_shared<Material>());
+  }
+  return *slotInstances_[index - 1];
+}
+
+const Material* MeshRenderer::activeMaterial(std::size_t index) const {
+  if (index == 0 || index > slotInstances_.size()) return activeMaterial();
+  return slotInstances_[index - 1].get();
 }
 
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<const Material> material) {
   sharedMaterial_ = std::move(material);
   instance_.reset();
+  slotInstances_.clear();
 }
 
 Material& MeshRenderer::material() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Behaviour.h"
 #include "platform/math/Color.h"
@@ -30,6 +31,14 @@ class MeshRenderer : public Cloneable<MeshRenderer, Component> {
   const Material* activeMaterial() const;
   bool hasInstance() const { return instance_ != nullptr; }
 
+  // Meshes made of several parts take one material per part (a platform's four colours). Slot 0 is
+  // material(); a slot without its own instance draws with slot 0's material.
+  int materialCount() const { return 1 + static_cast<int>(slotInstances_.size()); }
+  // Slot `index`'s own instance, made from the shared material on first use; slots up to it are
+  // made too, so materialCount() is at least index + 1 afterwards.
+  Material& material(std::size_t index);
+  const Material* activeMaterial(std::size_t index) const;
+
   Color GetColor(std::string_view property = Material::MainColor) const;
   void SetColor(std::string_view property, const Color& color) { material().SetColor(property, color); }
   void SetColor(const Color& color) { SetColor(Material::MainColor, color); }
@@ -37,6 +46,7 @@ class MeshRenderer : public Cloneable<MeshRenderer, Component> {
  private:
   std::shared_ptr<const Material> sharedMaterial_;
   std::shared_ptr<Material> instance_;
+  std::vector<std::shared_ptr<Material>> slotInstances_;  // slots 1, 2, …
 };
 
 }  // namespace ff

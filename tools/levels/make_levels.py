@@ -32,6 +32,37 @@ def r(v):
     return [round(float(x), 3) for x in v]
 
 
+# --- moods ----------------------------------------------------------------------------------------
+
+# Each layout's main mood colour; its roads and columns are shades of it, so the four layouts read
+# apart at a glance. The same colour is what the level-mood behaviour derives sky and fog from.
+MOODS = {
+    1: (0.42, 0.78, 0.55),  # meadow green: the first, friendly layout
+    2: (0.95, 0.58, 0.30),  # sunset orange: the zigzag with the first chasers
+    3: (0.62, 0.45, 0.88),  # dusk violet: tower country
+    4: (0.35, 0.70, 0.95),  # ice blue: the long descents
+}
+
+
+def shade(rgb, factor, lift=0.0):
+    """A darker (factor < 1) or lighter shade of a colour, lifted towards white by `lift`."""
+    return [round(min(1.0, c * factor + (1.0 - c) * lift), 3) for c in rgb] + [1]
+
+
+def road_template(name, tag, color):
+    return {
+        "name": name, "tag": tag,
+        # The pivot sits on the walking surface, so a road's height is where runners stand.
+        "components": [
+            {"type": "BoxCollider", "size": [1, 1, 1], "center": [0, -0.5, 0]},
+        ],
+        "children": [
+            {"name": "Surface" if tag == "Platform" else "Column", "position": [0, -0.5, 0],
+             "components": [{"type": "MeshRenderer", "mesh": "Cube", "color": color}]},
+        ],
+    }
+
+
 # --- course-object templates ---------------------------------------------------------------------
 
 def templates():
@@ -77,10 +108,11 @@ def templates():
     t["SpeedBooster"] = {
         "name": "SpeedBooster", "tag": "SpeedBooster",
         "components": [
-            {"type": "BoxCollider", "size": [6, 2, 3], "center": [0, 1, 0], "isTrigger": True},
+            # Nearly road-wide: the long glides behind boosters need the boost, bots' lines included.
+            {"type": "BoxCollider", "size": [16, 2, 3], "center": [0, 1, 0], "isTrigger": True},
         ],
         "children": [
-            {"name": "Pad", "position": [0, 0.05, 0], "scale": [6, 0.1, 3],
+            {"name": "Pad", "position": [0, 0.05, 0], "scale": [16, 0.1, 3],
              "components": [{"type": "MeshRenderer", "mesh": "Cube", "color": [0.2, 0.9, 1, 1]}]},
         ],
     }
@@ -112,7 +144,36 @@ def templates():
         ],
     }
     t["Bot"] = bot_template()
+    for number, mood in MOODS.items():
+        t["Platform%d" % number] = road_template("Platform", "Platform", shade(mood, 1.0))
+        t["Tower%d" % number] = road_template("Tower", "Tower", shade(mood, 0.75, 0.1))
+    t["Bumper"] = {
+        "name": "Bumper",
+        # A pad the player runs through; its blast throws the chasers near it off the road.
+        "components": [
+            {"type": "BoxCollider", "size": [6, 2, 2], "center": [0, 1, 0], "isTrigger": True},
+            {"type": "Bumper", "energy": 1.2, "radius": 18},
+        ],
+        "children": [
+            {"name": "Pad", "position": [0, 0.06, 0], "scale": [6, 0.12, 2],
+             "components": [{"type": "MeshRenderer", "mesh": "Cube", "color": [1, 0.45, 0.85, 1]}]},
+            {"name": "Ring", "position": [0, 1.2, 0], "scale": [3, 0.2, 3],
+             "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "color": [1, 0.7, 0.95, 1]}]},
+        ],
+    }
+    t["BigEnemy"] = big_enemy_template()
     return t
+
+
+def big_enemy_template():
+    """The chasing enemy built larger and slower: the same parts, the big flag set."""
+    with open(os.path.join(DEFAULT_RESOURCES, "Prefabs", "Enemy.prefab.json"), encoding="utf-8") as f:
+        node = json.load(f)
+    node["name"] = "BigEnemy"
+    for c in node["components"]:
+        if c["type"] == "Enemy":
+            c["isBig"] = True
+    return node
 
 
 # Every gate value a layout uses has its own template, named as the collector reads it.
@@ -212,7 +273,7 @@ class Course:
 
     def __init__(self, number):
         self.number = number
-        self.groups = {g: [] for g in ("Roads", "Pickups", "Gates", "Hazards", "Racers", "Goal")}
+        self.groups = {g: [] for g in ("Roads", "Pickups", "Gates", "Hazards", "Chasers", "Racers", "Goal")}
         self.z = SPAWN[2] - 6.0  # the far edge of what has been laid so far
         self.y = 0.0             # the height of the road at self.z
         self.x = SPAWN[0]
@@ -229,8 +290,9 @@ class Course:
         return node
 
     # A walking surface from the current end, `length` long, optionally shifted sideways.
-    def platform(self, length, width=18.0, dx=0.0, name="Platform", template="Platform", dy=0.0,
+    def platform(self, length, width=18.0, dx=0.0, name="Platform", template=None, dy=0.0,
                  thickness=2.0):
+        template = template or "Platform%d" % self.number
         self.x += dx
         self.y += dy
         center = (self.x, self.y, self.z + length / 2.0)
@@ -250,12 +312,19 @@ class Course:
         self.y -= depth
 
     def towers(self, count, spacing=9.0, side=3.0, top=8.0, height=30.0):
-        """Stepping columns over a void, weaving from side to side and a little lower each time."""
+        """Stepping columns over a void, weaving from side to side and a little lower each time.
+
+        Each top reaches a little past the next column's edge: a runner that steps off one lands on
+        the next, instead of meeting its side below the top (which the bots' straight lines did).
+        """
+        top = max(top, spacing + 1.0)
         for i in range(count):
             self.y -= 1.2
             # Weaving by less than the top's width keeps a straight line over every column.
             x = self.x + (side if i % 2 == 0 else -side) * 0.5
-            self.use("Roads", "Tower", "Tower", (x, self.y, self.z + spacing / 2.0), (top, height, top))
+            # Wide across the course, so a racer coming in at a slant still finds the top.
+            self.use("Roads", "Tower%d" % self.number, "Tower", (x, self.y, self.z + spacing / 2.0),
+                     (max(top, 14.0), height, top))
             self.z += spacing
 
     def coins(self, z0, z1, dx=0.0, step=3.0):
@@ -284,6 +353,45 @@ class Course:
     def trap(self, z, dx):
         self.use("Hazards", "Trap", "Trap", (self.x + dx, self.y, z))
 
+    def enemy(self, z, dx=0.0, big=False):
+        """A chaser waiting on the road; big ones are slower but reach as far."""
+        template = "BigEnemy" if big else None
+        name = "BigEnemy" if big else "Enemy"
+        node = {"prefab": "Prefabs/Course/" + template if big else "Prefabs/Enemy", "name": name,
+                "position": r((self.x + dx, self.y + 0.02, z))}
+        if big:
+            node["scale"] = [1.5, 1.5, 1.5]
+        self.counts[name] = self.counts.get(name, 0) + 1
+        self.groups["Chasers"].append(node)
+        return node
+
+    def reveal_zone(self, z, enemies, width=20.0):
+        """A trigger across the road that keeps its chasers hidden below until the player enters it.
+
+        `enemies` are (dz, dx, big) from the zone: they wait further along the road.
+        """
+        children = []
+        for dz, dx, big in enemies:
+            name = "BigEnemy" if big else "Enemy"
+            node = {"prefab": "Prefabs/Course/BigEnemy" if big else "Prefabs/Enemy", "name": name,
+                    "position": r((dx, -1.0 + 0.02, dz))}
+            if big:
+                node["scale"] = [1.5, 1.5, 1.5]
+            self.counts[name] = self.counts.get(name, 0) + 1
+            children.append(node)
+        self.counts["RevealZone"] = self.counts.get("RevealZone", 0) + 1
+        self.groups["Chasers"].append({
+            "name": "RevealZone", "position": r((self.x, self.y + 1.0, z)),
+            "components": [
+                {"type": "BoxCollider", "size": [width, 2, 2], "isTrigger": True},
+                {"type": "RevealZone"},
+            ],
+            "children": children,
+        })
+
+    def bumper(self, z, dx=0.0):
+        self.use("Hazards", "Bumper", "Bumper", (self.x + dx, self.y, z))
+
     def finish(self):
         """The finish line, then a wide field under the bonus walls.
 
@@ -305,9 +413,9 @@ class Course:
         return {"name": "Level%d" % self.number, "children": children}
 
 
-def start(c):
+def start(c, length=36.0):
     # The start platform lies under the spawn point: the runners stand on it before the first touch.
-    c.platform(36.0, width=30.0, name="StartPlatform", template="StartPlatform")
+    c.platform(length, width=30.0, name="StartPlatform", template="StartPlatform")
 
 
 LANES = (-5.0, 0.0, 5.0)
@@ -346,7 +454,7 @@ def level1():
     c.gate(s + LANDING + 26, "Multiplier", 3)
     c.trap(s + LANDING + 32, dx=-7.5)
     c.booster(s + 100)
-    c.gap(24, sink=4)  # crossed boosted: at 48 units/s a glide sinks far less per unit
+    c.gap(20, sink=4)  # crossed boosted: at 48 units/s a glide sinks far less per unit
     s = c.platform(50)
     c.coins(s + 4, s + 40, dx=2)
     supply(c, s + 42, 6)
@@ -386,7 +494,8 @@ def level2():
         if i == 1:
             c.gate(s + first + 14, "Multiplier", 2)
             c.trap(s + first + 30, dx=-7.5)
-        if i == 2:
+        if i == 1:
+            # Before a gap, not a drop: a boosted glide off a drop would overshoot the road below.
             c.booster(s + first + 36)
         if i == 3:
             c.gate(s + first + 14, "Adder", 15, dx=3)
@@ -397,13 +506,16 @@ def level2():
     supply(c, s + 34, 7)
     c.towers(6)
     s = c.platform(50, dx=4)
+    c.bumper(s + 6)
     c.coins(s + 4, s + 30)
     c.trap(s + 20, dx=7.5)
     c.trap(s + 28, dx=-7.5)
+    c.enemy(s + 24, dx=-3)
     supply(c, s + 34, 8)
     c.gap(8)
     s = c.platform(50, dx=-5)
     c.coins(s + 4, s + 24, dx=2)
+    c.enemy(s + 30, dx=5)
     supply(c, s + 26, 7)
     c.gate(s + 40, "Adder", 10)
     c.gap(9)
@@ -423,12 +535,15 @@ def level3():
     c.gate(s + 10, "Multiplier", 3)
     supply(c, s + 20, 7)
     c.trap(s + 36, dx=7.5)
+    c.reveal_zone(s + 6, [(30, -6, False), (36, 5, False)])
     c.drop(25)
     s = c.platform(100, width=20)
     c.coins(s + LANDING, s + LANDING + 16)
     supply(c, s + LANDING + 20, 8)
+    c.bumper(s + LANDING - 12)
+    c.enemy(s + LANDING - 4, dx=-7, big=True)
     c.booster(s + 94)
-    c.gap(26, sink=4)
+    c.gap(22, sink=4)
     c.towers(8, spacing=10.5, side=4, top=9)
     s = c.platform(60)
     c.gate(s + 12, "Adder", 10, dx=-3)
@@ -469,13 +584,14 @@ def level4():
     c.coins(s + LANDING, s + LANDING + 14)
     supply(c, s + LANDING + 18, 9)
     c.booster(s + 102)
-    c.gap(30, sink=5)
+    c.gap(24, sink=4)
     s = c.platform(45, dx=5)
     c.gate(s + 14, "Adder", 12, dx=2)
     c.trap(s + 25, dx=-7.5)
     supply(c, s + 30, 6)
     c.drop(26)
     s = c.platform(80)
+    c.reveal_zone(s + 20, [(24, -6, True), (28, 6, False)])
     supply(c, s + LANDING, 6)
     c.towers(4)
     s = c.platform(60, dx=-4)
@@ -488,9 +604,12 @@ def level4():
     c.trap(s + LANDING + 18, dx=-7.5)
     supply(c, s + LANDING + 22, 9)
     c.booster(s + 102)
-    c.gap(28, sink=4)
+    c.gap(22, sink=4)
     s = c.platform(50)
+    c.bumper(s + 4)
     c.coins(s + 4, s + 36)
+    c.enemy(s + 20, dx=-5, big=True)
+    c.enemy(s + 24, dx=5)
     supply(c, s + 30, 7)
     c.gate(s + 42, "Multiplier", 2)
     c.gap(6)

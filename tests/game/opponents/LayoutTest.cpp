@@ -11,6 +11,9 @@
 #include "game/character/CharMovement.h"
 #include "game/character/Weapon.h"
 #include "game/opponents/Bot.h"
+#include "game/opponents/Bumper.h"
+#include "game/opponents/Enemy.h"
+#include "game/opponents/RevealZone.h"
 #include "game/services/EventLog.h"
 #include "game/services/TransformExtensions.h"
 #include "platform/anim/Animator.h"
@@ -123,6 +126,54 @@ TEST_P(LayoutTest, BotsAreBuiltAsLevelConstructionExpects) {
     EXPECT_TRUE(sensing) << "no trigger volume to sense wings with";
     // Standing on the start platform beside the player.
     EXPECT_NEAR(bot->transform().position().y, PlayerSpawn.y, 1e-4f);
+  }
+}
+
+// The chasers come in from layout 2 on, big ones in the later layouts; each layout that has them
+// also has a bumper to knock them away, and somewhere a reveal zone keeps some hidden until the
+// player comes near. Enemies are not tagged as racers, or level construction would make bots of them.
+class LayoutContentTest : public GameFixture {};
+
+TEST_F(LayoutContentTest, ChasersRevealZonesBumpersAndMoodsAsTheProgressionWants) {
+  struct Expect {
+    int layout;
+    bool enemies, big;
+  } table[] = {{1, false, false}, {2, true, false}, {3, true, true}, {4, true, true}};
+  int revealZones = 0;
+  std::vector<Color> moods;
+  for (const Expect& e : table) {
+    SceneObject& world = Spawn("Prefabs/Levels/Level" + std::to_string(e.layout));
+    SCOPED_TRACE(world.name());
+    const std::vector<Enemy*> enemies = world.GetComponentsInChildren<Enemy>(true);
+    EXPECT_EQ(!enemies.empty(), e.enemies);
+    bool big = false;
+    for (Enemy* enemy : enemies) {
+      big = big || enemy->isBig;
+      EXPECT_FALSE(enemy->gameObject().CompareTag("Enemy")) << "a chaser would be turned into a bot";
+    }
+    EXPECT_EQ(big, e.big);
+    EXPECT_EQ(!world.GetComponentsInChildren<Bumper>(true).empty(), e.enemies);
+    for (RevealZone* zone : world.GetComponentsInChildren<RevealZone>(true)) {
+      ++revealZones;
+      ASSERT_NE(zone->gameObject().GetComponent<Collider>(), nullptr);
+      EXPECT_TRUE(zone->gameObject().GetComponent<Collider>()->isTrigger());
+      EXPECT_FALSE(zone->gameObject().GetComponentsInChildren<Enemy>(true).empty()) << "a zone with nothing to raise";
+    }
+    // The roads carry the layout's mood colour.
+    const std::vector<SceneObject*> roads = TransformExtensions::FindObjectsWithTag(world.transform(), "Platform");
+    ASSERT_GT(roads.size(), 1u);
+    for (SceneObject* road : roads) {
+      if (road->name() == "StartPlatform") continue;
+      MeshRenderer* r = road->GetComponentInChildren<MeshRenderer>(true);
+      ASSERT_NE(r, nullptr);
+      moods.push_back(r->GetColor());
+      break;
+    }
+  }
+  EXPECT_GE(revealZones, 1);
+  ASSERT_EQ(moods.size(), 4u);
+  for (std::size_t i = 0; i < moods.size(); ++i) {
+    for (std::size_t j = i + 1; j < moods.size(); ++j) EXPECT_NE(moods[i], moods[j]) << i << " and " << j;
   }
 }
 

@@ -1,0 +1,411 @@
+// The autopilot's eyes and finger: what it reads from the scene each frame and how that becomes a
+// press, a sideways drag or a release.
+#include "app/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "app/InputRecorder.h"
+#include "app/ScriptedInput.h"
+#include "game/character/CharCollecter.h"
+#include "game/character/CharMovement.h"
+#include "game/flow/SceneManager.h"
+#include "game/flow/SceneState.h"
+#include "game/opponents/Enemy.h"
+#include "game/ui/GUIManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Collider.h"
+
+namespace ff::app {
+
+namespace {
+
+constexpr float RadToDeg = 57.29578f;
+// The planner looks this far ahead along the course and tries aim points this far to either side.
+constexpr float LookAhead = 16.0f;
+constexpr float RunOut = 8.0f;  // straight on past the aim point, so the line does not end at an edge
+constexpr float SampleStep = 0.5f;
+constexpr int AimPoints = 14;  // each side, one unit apart
+constexpr float MaxHeading = 60.0f;
+// Wide targets (gates, boosters) are steered for only this close: a few units sideways take little road.
+constexpr float LateTurn = 11.0f;
+// Wider than the runner's body: an edge or a trap corner brushed at an angle still catches it.
+constexpr float EdgeMargin = 1.0f;
+constexpr float TrapMargin = 1.4f;
+constexpr float EnemyReach = 4.0f;
+constexpr float PickupReach = 1.2f;
+// Bonus walls: half their width, and the room the body needs to pass one by.
+constexpr float WallHalfWidth = 6.0f;
+constexpr float WallClearance = 1.6f;
+// A wing of glide carries a runner this far (glide speed times the shedding interval).
+constexpr float GlidePerWing = 1.8f;
+
+struct Thing {
+  Vec3 position;
+  Bounds bounds;
+  float value = 0.0f;
+};
+
+float Heading(Vec3 from, Vec3 to) { return std::atan2(to.x - from.x, to.z - from.z) * RadToDeg; }
+
+bool Near2d(Vec3 a, Vec3 b, float reach) {
+  const float dx = a.x - b.x, dz = a.z - b.z;
+  return dx * dx + dz * dz <= reach * reach;
+}
+
+bool Inside2d(const Bounds& b, float x, float z, float margin) {
+  return x >= b.min.x - margin && x <= b.max.x + margin && z >= b.min.z - margin && z <= b.max.z + margin;
+}
+
+// The number in a gate's name ("Multiplier3", "Adder12").
+float GateValue(const std::string& name, bool& multiplies) {
+  multiplies = name.rfind("Multiplier", 0) == 0;
+  const std::size_t digits = name.find_first_of("0123456789");
+  return digits == std::string::npos ? 0.0f : static_cast<float>(std::atoi(name.c_str() + digits));
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------- the finger
+
+void Autopilot::Record(ScriptedInput::Type type, Vec2 at) {
+  if (recorder_ == nullptr) return;
+  ScriptedInput::Action a;
+  a.t = frameTime_;
+  a.type = type;
+  a.position = at;
+  recorder_->Keep(a);
+}
+
+void Autopilot::Down(Engine& engine, Vec2 at) {
+  engine.input().PointerDown(at);
+  Record(ScriptedInput::Type::Down, at);
+  held_ = true;
+  pointer_ = at;
+  heldFrames_ = 0;
+  ++presses_;
+}
+
+void Autopilot::Move(Engine& engine, Vec2 to) {
+  engine.input().PointerMove(to);
+  Record(ScriptedInput::Type::Move, to);
+  pointer_ = to;
+}
+
+void Autopilot::Up(Engine& engine) {
+  engine.input().PointerUp(pointer_);
+  Record(ScriptedInput::Type::Up, pointer_);
+  held_ = false;
+  heldFrames_ = 0;
+}
+
+std::optional<Vec2> Autopilot::ResultButtonPoint(Engine& engine) {
+  SceneObject* holder = engine.scene().FindWithTag("GUIManager");
+  GUIManager* gui = holder != nullptr ? holder->GetComponent<GUIManager>() : nullptr;
+  if (gui == nullptr) return std::nullopt;
+  if (gui->guiActiveState != UIState::SucessLevel && gui->guiActiveState != UIState::FailLevel) return std::nullopt;
+  // The result screen takes a press anywhere as a press of its button until it draws real buttons;
+  // then this becomes the centre of the button's screen rectangle from the interface's hit test.
+  const Screen& screen = engine.screen();
+  return Vec2(0.5f * static_cast<float>(screen.width()), 0.25f * static_cast<float>(screen.height()));
+}
+
+// ------------------------------------------------------------------------------- each frame
+
+void Autopilot::BeforeFrame(Engine& engine, double realDelta) {
+  // Halfway into the coming frame: a replay feeds it for the same frame, whatever the rounding.
+  const double end = ScriptedInput::FrameEndTime(engine, realDelta);
+  frameTime_ = std::round((engine.time().Now() + 0.5 * (end - engine.time().Now())) * 1e5) / 1e5;
+  if (held_) ++heldFrames_;
+
+  SceneObject* holder = engine.scene().FindWithTag("SceneManager");
+  SceneManager* session = holder != nullptr ? holder->GetComponent<SceneManager>() : nullptr;
+  SceneObject* guiHolder = engine.scene().FindWithTag("GUIManager");
+  GUIManager* gui = guiHolder != nullptr ? guiHolder->GetComponent<GUIManager>() : nullptr;
+  if (session == nullptr || gui == nullptr) return;
+
+  if (ResultButtonPoint(engine)) {
+    menuFrames_ = 0;
+    OnResultScreen(engine);
+    return;
+  }
+  resultFrames_ = 0;
+  if (session->state == SceneState::MainMenu) {
+    if (gui->guiActiveState == UIState::MainMenu && session->player) {
+      InMenu(engine);
+    } else {
+      menuFrames_ = 0;
+      if (held_) Up(engine);
+    }
+    return;
+  }
+  menuFrames_ = 0;
+  if (session->state == SceneState::InGame && session->player && session->movement) {
+    Steer(engine, *session, *session->player, *session->movement);
+    return;
+  }
+  // Dead or winning: the finger comes off the screen.
+  if (held_) Up(engine);
+}
+
+void Autopilot::InMenu(Engine& engine) {
+  ++menuFrames_;
+  if (held_) {
+    // The press did not start the game (no physics step saw it): let go and press again.
+    if (heldFrames_ >= RetryFrames) Up(engine);
+    return;
+  }
+  if (menuFrames_ < MenuWaitFrames) return;
+  const Screen& screen = engine.screen();
+  Down(engine, Vec2(GripX * static_cast<float>(screen.width()), GripY * static_cast<float>(screen.height())));
+}
+
+void Autopilot::OnResultScreen(Engine& engine) {
+  ++resultFrames_;
+  if (held_) {
+    Up(engine);
+    return;
+  }
+  if (resultFrames_ < ResultWaitFrames || (resultFrames_ - ResultWaitFrames) % RetryFrames != 0) return;
+  if (std::optional<Vec2> at = ResultButtonPoint(engine)) Down(engine, *at);
+}
+
+void Autopilot::Steer(Engine& engine, SceneManager& session, SceneObject& player, CharMovement& movement) {
+  const Screen& screen = engine.screen();
+  const Vec2 grip(GripX * static_cast<float>(screen.width()), GripY * static_cast<float>(screen.height()));
+  if (!held_) {
+    Down(engine, grip);
+    return;
+  }
+  // A press that fell into a frame without a physics step is never seen, and the drag after it is
+  // ignored until the finger lifts: lift and grip again.
+  const bool sampled = movement.touchPosition != Vec2(0.0f) && movement.touchPosition != Vec2(-1.0f);
+  if (!sampled) {
+    if (heldFrames_ >= 3) Up(engine);
+    return;
+  }
+  // The heading the character is turning to, with the drag it has not sampled yet.
+  const float heading = movement.rotation + (pointer_.x - movement.touchPosition.x) * movement.steerSpeed;
+
+  const int wings = session.collecter ? session.collecter->WingCount() : 0;
+  std::optional<float> wanted;
+  if (session.isBonusStageActive()) wanted = BonusHeading(session, player, wings);
+  if (!wanted) wanted = CourseHeading(session, player, heading);
+  wantedHeading_ = *wanted;
+
+  float pixels = (wantedHeading_ - heading) / movement.steerSpeed;
+  pixels = std::clamp(pixels, -MaxPixelsPerFrame, MaxPixelsPerFrame);
+  pixels = std::round(pixels);
+  if (std::fabs(pixels) < 1.0f) return;
+  const float x = pointer_.x + pixels;
+  if (x < EdgeMargin || x > static_cast<float>(screen.width()) - EdgeMargin) {
+    Up(engine);  // grips again in the middle next frame
+    return;
+  }
+  Move(engine, Vec2(x, pointer_.y));
+}
+
+// ------------------------------------------------------------------------------- reading the course
+
+void Autopilot::CacheRoads(SceneManager& session) {
+  if (roadsOf_ == session.world && !roads_.empty()) return;
+  roadsOf_ = session.world;
+  roads_.clear();
+  if (!session.world) return;
+  // Roads do not move during a session, so their bounds are read once per level world.
+  for (Collider* c : session.world->GetComponentsInChildren<Collider>()) {
+    const SceneObject& o = c->gameObject();
+    if ((o.CompareTag("Platform") || o.CompareTag("Tower")) && !c->isTrigger()) roads_.push_back(c->bounds());
+  }
+}
+
+std::optional<float> Autopilot::RoadTop(float x, float z, float ceiling) const {
+  std::optional<float> top;
+  for (const Bounds& b : roads_) {
+    if (b.max.y > ceiling || x < b.min.x || x > b.max.x || z < b.min.z || z > b.max.z) continue;
+    if (!top || b.max.y > *top) top = b.max.y;
+  }
+  return top;
+}
+
+float Autopilot::CourseHeading(SceneManager& session, SceneObject& player, float heading) {
+  CacheRoads(session);
+  const Vec3 p = player.transform().position();
+  const float ceiling = p.y + 0.5f;
+  const int wings = session.collecter ? session.collecter->WingCount() : 0;
+
+  // Only what lies in the window ahead matters.
+  const float zMin = p.z - 2.0f, zMax = p.z + LookAhead + RunOut + 2.0f;
+  const float xMin = p.x - AimPoints - 8.0f, xMax = p.x + AimPoints + 8.0f;
+  auto inWindow = [&](Vec3 q) { return q.z >= zMin && q.z <= zMax && q.x >= xMin && q.x <= xMax; };
+
+  std::vector<Thing> wingsAhead, coins, traps, gates, boosters, bumpers, enemies;
+  if (session.world) {
+    for (Collider* c : session.world->GetComponentsInChildren<Collider>()) {
+      SceneObject& o = c->gameObject();
+      const Vec3 q = o.transform().position();
+      if (!inWindow(q) || q.y > ceiling + 6.0f || q.y < p.y - 40.0f) continue;
+      if (o.CompareTag("Wing")) {
+        // A wing still lying on the course; carried ones hang under a runner's stick.
+        Transform* parent = o.transform().parent();
+        if (parent != nullptr && parent->gameObject().name() == "Pickups") wingsAhead.push_back({q, {}, 1.0f});
+      } else if (o.CompareTag("Coin")) {
+        coins.push_back({q, {}, 1.0f});
+      } else if (o.CompareTag("Trap")) {
+        traps.push_back({q, c->bounds(), 1.0f});
+      } else if (o.CompareTag("Multiplier")) {
+        bool multiplies = false;
+        const float n = GateValue(o.name(), multiplies);
+        const float gain = multiplies ? static_cast<float>(std::max(wings, 1)) * (n - 1.0f) : n;
+        gates.push_back({q, c->bounds(), gain});
+      } else if (o.CompareTag("SpeedBooster")) {
+        boosters.push_back({q, c->bounds(), 1.0f});
+      } else if (c->isTrigger() && o.name() == "Bumper") {
+        bumpers.push_back({q, c->bounds(), 1.0f});
+      }
+    }
+    for (Enemy* e : session.world->GetComponentsInChildren<Enemy>()) {
+      const Vec3 q = e->transform().position();
+      if (e->state != EnemyState::Disabled && inWindow(q) && std::fabs(q.y - p.y) < 4.0f) enemies.push_back({q, {}, 1.0f});
+    }
+  }
+
+  // A bumper is worth a detour only while chasers are about.
+  bool chasersAbout = false;
+  if (session.world) {
+    for (Enemy* e : session.world->GetComponentsInChildren<Enemy>()) {
+      chasersAbout = chasersAbout || (e->state != EnemyState::Disabled && glm::distance(e->transform().position(), p) < 35.0f);
+    }
+  }
+
+  // Whether any road lies under a z at all: where none does, the line crosses a gap whatever it does,
+  // and leaving the road there is no fault.
+  const int samples = static_cast<int>((LookAhead + RunOut) / SampleStep);
+  std::vector<char> roadSomewhere(static_cast<std::size_t>(samples) + 1, 0);
+  for (int i = 1; i <= samples; ++i) {
+    const float z = p.z + static_cast<float>(i) * SampleStep;
+    for (const Bounds& b : roads_) {
+      if (b.max.y <= ceiling && z >= b.min.z && z <= b.max.z && b.max.x >= xMin && b.min.x <= xMax) {
+        roadSomewhere[static_cast<std::size_t>(i)] = 1;
+        break;
+      }
+    }
+  }
+
+  float best = heading;
+  float bestScore = -1e30f;
+  for (int k = -AimPoints; k <= AimPoints; ++k) {
+    const Vec3 aim(p.x + static_cast<float>(k), p.y, p.z + LookAhead);
+    const float h = std::clamp(Heading(p, aim), -MaxHeading, MaxHeading);
+    float score = -0.04f * std::fabs(h) - 0.06f * std::fabs(h - heading);
+    std::vector<char> takenWing(wingsAhead.size(), 0), takenCoin(coins.size(), 0), takenGate(gates.size(), 0),
+        takenBoost(boosters.size(), 0);
+    bool trapped = false;
+    for (int i = 1; i <= samples; ++i) {
+      const float dz = static_cast<float>(i) * SampleStep;
+      // Along the aim line up to the aim point, then straight on.
+      const float x = dz <= LookAhead ? p.x + (aim.x - p.x) * dz / LookAhead : aim.x;
+      const float z = p.z + dz;
+      const float weight = 1.0f - 0.5f * dz / (LookAhead + RunOut);  // nearer matters more
+      if (roadSomewhere[static_cast<std::size_t>(i)]) {
+        const std::optional<float> top = RoadTop(x, z, ceiling);
+        if (!top) {
+          score -= 30.0f * weight;  // off the edge where the course goes on beside us
+        } else {
+          if (!RoadTop(x - EdgeMargin, z, ceiling) || !RoadTop(x + EdgeMargin, z, ceiling)) score -= 6.0f * weight;
+          if (!RoadTop(x - 2.5f, z, ceiling) || !RoadTop(x + 2.5f, z, ceiling)) score -= 0.5f * weight;
+          // Staying up high keeps the course ahead; a lower road taken early skips its pickups.
+          if (*top < p.y - 1.0f && RoadTop(p.x, z, ceiling).value_or(-1e9f) > *top + 1.0f) score -= 0.5f * weight;
+        }
+      }
+      for (const Thing& t : traps) {
+        if (Inside2d(t.bounds, x, z, TrapMargin) && t.bounds.max.y > p.y - 3.0f) trapped = true;
+      }
+      for (const Thing& e : enemies) {
+        if (Near2d(e.position, Vec3(x, 0.0f, z), EnemyReach)) score -= 8.0f * weight;
+      }
+      for (std::size_t w = 0; w < wingsAhead.size(); ++w) {
+        if (!takenWing[w] && Near2d(wingsAhead[w].position, Vec3(x, 0.0f, z), PickupReach)) {
+          takenWing[w] = 1;
+          score += 2.0f * weight;
+        }
+      }
+      for (std::size_t c = 0; c < coins.size(); ++c) {
+        if (!takenCoin[c] && Near2d(coins[c].position, Vec3(x, 0.0f, z), PickupReach)) {
+          takenCoin[c] = 1;
+          score += 0.3f * weight;
+        }
+      }
+      for (std::size_t g = 0; g < gates.size(); ++g) {
+        if (!takenGate[g] && Inside2d(gates[g].bounds, x, z, -0.6f)) {
+          takenGate[g] = 1;
+          // Far off, a gate is reached late just as well: the pickups on the way come first.
+          score += (dz <= LateTurn ? 0.8f : 0.1f) * gates[g].value * weight;
+        }
+      }
+      for (std::size_t b = 0; chasersAbout && b < bumpers.size(); ++b) {
+        if (Inside2d(bumpers[b].bounds, x, z, -0.8f)) score += 1.0f * weight;
+      }
+      for (std::size_t b = 0; b < boosters.size(); ++b) {
+        if (!takenBoost[b] && Inside2d(boosters[b].bounds, x, z, -0.8f)) {
+          takenBoost[b] = 1;
+          score += (dz <= LateTurn ? 40.0f : 1.0f) * weight;
+        }
+      }
+    }
+    if (trapped) score -= 1000.0f;
+    if (score > bestScore) {
+      bestScore = score;
+      best = h;
+    }
+  }
+  return best;
+}
+
+std::optional<float> Autopilot::BonusHeading(SceneManager& session, SceneObject& player, int wings) {
+  CacheRoads(session);
+  const Vec3 p = player.transform().position();
+  // Where the ground under the flight path ends: from there the wings carry the runner on.
+  float groundEnd = p.z;
+  for (const Bounds& b : roads_) {
+    if (b.max.y <= p.y + 0.5f && b.max.y > p.y - 1.0f && p.x >= b.min.x && p.x <= b.max.x && p.z <= b.max.z &&
+        p.z >= b.min.z - 1.0f) {
+      groundEnd = std::max(groundEnd, b.max.z);
+    }
+  }
+  const float reach = groundEnd + (static_cast<float>(wings) + 1.0f) * GlidePerWing;
+
+  struct Wall {
+    Vec3 position;
+  };
+  std::vector<Wall> walls;
+  for (const Ref<SceneObject>& w : session.bonusWalls) {
+    if (!w || !w->activeInHierarchy()) continue;
+    walls.push_back({w->transform().position()});
+  }
+  if (walls.empty()) return std::nullopt;
+  // The walls stand in order of their multiplier; go for the furthest one the wings reach whose line
+  // passes the nearer ones by.
+  for (std::size_t i = walls.size(); i-- > 0;) {
+    const Vec3 target = walls[i].position;
+    if (target.z < p.z) continue;
+    if (i > 0 && target.z - 1.0f > reach) continue;
+    for (float offset : {0.0f, -3.0f, 3.0f, -4.5f, 4.5f}) {
+      const Vec3 aim(target.x + offset, p.y, target.z);
+      bool clear = true;
+      for (std::size_t j = 0; j < i && clear; ++j) {
+        const Vec3 q = walls[j].position;
+        if (q.z < p.z) continue;
+        const float x = p.x + (aim.x - p.x) * (q.z - p.z) / std::max(aim.z - p.z, 1.0f);
+        clear = std::fabs(x - q.x) > WallHalfWidth + WallClearance;
+      }
+      if (clear) return std::clamp(Heading(p, aim), -MaxHeading, MaxHeading);
+    }
+  }
+  return std::clamp(Heading(p, walls.front().position), -MaxHeading, MaxHeading);
+}
+
+}  // namespace ff::app

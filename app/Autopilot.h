@@ -1,0 +1,86 @@
+// The autopilot: plays the game as a person would, only through the pointer. It presses to start once
+// the menu is up, drags sideways to steer (looking at the course ahead: roads, wings, gates, boosters,
+// traps, gaps, chasing enemies, and behind the line the bonus walls), and presses the result screen's
+// button. It never calls the game's operations; it only reads the scene and moves the finger.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "app/ScriptedInput.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Vector.h"
+#include "platform/physics/Bounds.h"
+
+namespace ff {
+class Engine;
+class SceneObject;
+class SceneManager;
+class CharMovement;
+}  // namespace ff
+
+namespace ff::app {
+
+class InputRecorder;
+
+class Autopilot {
+ public:
+  // Where the finger rests while steering, as a share of the screen's width and height.
+  static constexpr float GripX = 0.5f;
+  static constexpr float GripY = 0.3f;
+  // How far a finger moves in one frame, in pixels, and how near the screen's edge it goes before it
+  // lifts and grips again in the middle.
+  static constexpr float MaxPixelsPerFrame = 60.0f;
+  static constexpr float EdgeMargin = 60.0f;
+  // A person looks at a new screen for a moment before pressing.
+  static constexpr int MenuWaitFrames = 30;
+  static constexpr int ResultWaitFrames = 40;
+  // A press the game did not take (it fell into a frame without a physics step) is let go after this.
+  static constexpr int RetryFrames = 20;
+
+  explicit Autopilot(InputRecorder* recorder = nullptr) : recorder_(recorder) {}
+
+  // Call right before engine.Frame(realDelta): looks at the scene as the last frame left it and
+  // moves the finger for the coming frame.
+  void BeforeFrame(Engine& engine, double realDelta);
+
+  // The screen point of the shown result screen's button, or none when no result screen is up. This
+  // is the one place that knows how the result screen's button is found.
+  static std::optional<Vec2> ResultButtonPoint(Engine& engine);
+
+  // The heading the autopilot wants now, for tests and logs (degrees, 0 along +z, 90 along +x).
+  float wantedHeading() const { return wantedHeading_; }
+  int presses() const { return presses_; }
+
+ private:
+  void Down(Engine& engine, Vec2 at);
+  void Move(Engine& engine, Vec2 to);
+  void Up(Engine& engine);
+  void Record(ScriptedInput::Type type, Vec2 at);
+
+  void InMenu(Engine& engine);
+  void OnResultScreen(Engine& engine);
+  void Steer(Engine& engine, SceneManager& session, SceneObject& player, CharMovement& movement);
+
+  float CourseHeading(SceneManager& session, SceneObject& player, float heading);
+  std::optional<float> BonusHeading(SceneManager& session, SceneObject& player, int wings);
+  void CacheRoads(SceneManager& session);
+  // The top of the highest road under (x, z) no higher than `ceiling`; none over open air.
+  std::optional<float> RoadTop(float x, float z, float ceiling) const;
+
+  InputRecorder* recorder_ = nullptr;
+  double frameTime_ = 0.0;  // the time recorded actions of the coming frame get
+
+  bool held_ = false;
+  Vec2 pointer_{0.0f};
+  int heldFrames_ = 0;
+  int menuFrames_ = 0;
+  int resultFrames_ = 0;
+  int presses_ = 0;
+  float wantedHeading_ = 0.0f;
+
+  Ref<SceneObject> roadsOf_;  // the level world the cached roads belong to
+  std::vector<Bounds> roads_;
+};
+
+}  // namespace ff::app

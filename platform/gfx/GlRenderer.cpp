@@ -1,0 +1,391 @@
+// The ES 3.0 drawing of the world and the interface.
+#include "platform/gfx/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/camera/Camera.h"
+#include "platform/camera/CameraSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/gfx/GfxShaders.h"
+#include "platform/gfx/GlProgram.h"
+#include "platform/gfx/GlyphAtlas.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/WorldLabel.h"
+
+namespace ff {
+
+namespace {
+constexpr int FloatsPerInstance = 16 + 4 + 4 + 4;
+
+void CollectLabels(SceneObject& o, std::vector<const WorldLabel*>& out) {
+  if (!o.activeInHierarchy() || o.isDestroying()) return;
+  if (const WorldLabel* l = o.GetComponent<WorldLabel>()) out.push_back(l);
+  for (Transform* c : o.transform().children()) CollectLabels(c->gameObject(), out);
+}
+}  // namespace
+
+GlRenderer::GlRenderer(Engine& engine) : engine_(engine) {
+  world_ = std::make_unique<GlProgram>(gfx::WorldVertex, gfx::WorldFragment, "world");
+  sky_ = std::make_unique<GlProgram>(gfx::SkyVertex, gfx::SkyFragment, "sky");
+  ui_ = std::make_unique<GlProgram>(gfx::UiVertex, gfx::UiFragment, "interface");
+  glGenBuffers(1, &instanceBuffer_);
+  glGenVertexArrays(1, &emptyVao_);
+
+  glGenVertexArrays(1, &uiVao_);
+  glGenBuffers(1, &uiBuffer_);
+  glBindVertexArray(uiVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(2 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(4 * sizeof(float)));
+  glBindVertexArray(0);
+
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+GlRenderer::~GlRenderer() {
+  for (auto& [mesh, g] : meshes_) {
+    glDeleteVertexArrays(1, &g.vao);
+    glDeleteBuffers(1, &g.vertices);
+    glDeleteBuffers(1, &g.indices);
+  }
+  for (auto& [key, s] : sprites_) glDeleteTextures(1, &s.second);
+  glDeleteTextures(1, &white_);
+  glDeleteBuffers(1, &instanceBuffer_);
+  glDeleteBuffers(1, &uiBuffer_);
+  glDeleteVertexArrays(1, &uiVao_);
+  glDeleteVertexArrays(1, &emptyVao_);
+  if (framebuffer_ != 0) {
+    glDeleteFramebuffers(1, &framebuffer_);
+    glDeleteRenderbuffers(1, &colorBuffer_);
+    glDeleteRenderbuffers(1, &depthBuffer_);
+  }
+}
+
+void GlRenderer::EnsureTarget(int width, int height) {
+  if (framebuffer_ != 0 && width == targetWidth_ && height == targetHeight_) return;
+  if (framebuffer_ == 0) {
+    glGenFramebuffers(1, &framebuffer_);
+    glGenRenderbuffers(1, &colorBuffer_);
+    glGenRenderbuffers(1, &depthBuffer_);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+  targetWidth_ = width;
+  targetHeight_ = height;
+}
+
+const GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
+  auto it = meshes_.find(&mesh);
+  if (it != meshes_.end()) return it->second;
+  GpuMesh g;
+  glGenVertexArrays(1, &g.vao);
+  glGenBuffers(1, &g.vertices);
+  glGenBuffers(1, &g.indices);
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vertices);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Mesh::Vertex)), mesh.vertices.data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Mesh::Vertex), reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Mesh::Vertex), reinterpret_cast<void*>(sizeof(Vec3)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+               mesh.indices.data(), GL_STATIC_DRAW);
+  for (GLuint loc = 2; loc <= 8; ++loc) {
+    glEnableVertexAttribArray(loc);
+    glVertexAttribDivisor(loc, 1);
+  }
+  glBindVertexArray(0);
+  return meshes_.emplace(&mesh, g).first->second;
+}
+
+Rect GlRenderer::Viewport(int windowWidth, int windowHeight) const {
+  const Screen& screen = engine_.screen();
+  const float rw = static_cast<float>(screen.renderWidth()), rh = static_cast<float>(screen.renderHeight());
+  const float scale = std::min(static_cast<float>(windowWidth) / rw, static_cast<float>(windowHeight) / rh);
+  const float w = rw * scale, h = rh * scale;
+  return Rect((static_cast<float>(windowWidth) - w) / 2.0f, (static_cast<float>(windowHeight) - h) / 2.0f, w, h);
+}
+
+void GlRenderer::DrawFrame(int windowWidth, int windowHeight) {
+  stats_ = Stats{};
+  const int width = std::max(1, engine_.screen().renderWidth());
+  const int height = std::max(1, engine_.screen().renderHeight());
+  EnsureTarget(width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glViewport(0, 0, width, height);
+  glDepthMask(GL_TRUE);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  DrawSky();
+  DrawWorld(width, height);
+  DrawInterface(width, height);
+
+  // Scale into the window, black bars where its proportions differ from the phone's.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glViewport(0, 0, windowWidth, windowHeight);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  const Rect v = Viewport(windowWidth, windowHeight);
+  glBlitFramebuffer(0, 0, width, height, static_cast<GLint>(v.x), static_cast<GLint>(v.y),
+                    static_cast<GLint>(v.x + v.width), static_cast<GLint>(v.y + v.height), GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+std::vector<std::uint8_t> GlRenderer::ReadPixels(int& width, int& height) const {
+  width = targetWidth_;
+  height = targetHeight_;
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height * 4);
+  if (framebuffer_ == 0) return out;
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return out;
+}
+
+void GlRenderer::DrawSky() {
+  const Material& sky = engine_.Service<RenderSettings>().skybox();
+  const Color b = sky.GetColor(RenderSettings::SkyBottom), t = sky.GetColor(RenderSettings::SkyTop);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glUseProgram(sky_->id());
+  glUniform4f(sky_->Uniform("uBottom"), b.r, b.g, b.b, b.a);
+  glUniform4f(sky_->Uniform("uTop"), t.r, t.g, t.b, t.a);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+}
+
+void GlRenderer::DrawWorld(int width, int height) {
+  RenderSystem* rs = engine_.FindService<RenderSystem>();
+  CameraSystem* cams = engine_.FindService<CameraSystem>();
+  Camera* cam = cams != nullptr ? cams->MainCamera() : nullptr;
+  if (rs == nullptr || cam == nullptr) return;
+  const RenderFrame& frame = rs->frame();
+  const RenderSettings& settings = engine_.Service<RenderSettings>();
+
+  // The camera looks along +z with y up: a left-handed view, projected as such.
+  const float aspect = static_cast<float>(width) / static_cast<float>(height);
+  const Mat4 proj = glm::perspectiveLH_NO(glm::radians(cam->fieldOfView), aspect, cam->nearClipPlane, cam->farClipPlane);
+  const Mat4 viewProj = proj * cam->WorldToCameraMatrix();
+  const Vec3 eye = cam->transform().position();
+
+  instanceData_.clear();
+  auto pack = [&](const std::vector<DrawBatch>& list) {
+    for (const DrawBatch& b : list) {
+      for (const RenderInstance& i : b.instances) {
+        const float* m = glm::value_ptr(i.model);
+        instanceData_.insert(instanceData_.end(), m, m + 16);
+        instanceData_.insert(instanceData_.end(), {i.color.r, i.color.g, i.color.b, i.color.a});
+        instanceData_.insert(instanceData_.end(), {i.dim.r, i.dim.g, i.dim.b, i.dim.a});
+        instanceData_.insert(instanceData_.end(), {i.plane.x, i.plane.y, i.plane.z, i.plane.w});
+      }
+    }
+  };
+  pack(frame.opaque);
+  pack(frame.translucent);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
+               GL_STREAM_DRAW);
+
+  glUseProgram(world_->id());
+  glUniformMatrix4fv(world_->Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform3f(world_->Uniform("uCamera"), eye.x, eye.y, eye.z);
+  const Vec3 l = settings.lightDirection;
+  glUniform3f(world_->Uniform("uLightDir"), l.x, l.y, l.z);
+  glUniform3f(world_->Uniform("uLightColor"), settings.lightColor.r, settings.lightColor.g, settings.lightColor.b);
+  glUniform1f(world_->Uniform("uAmbient"), settings.ambient);
+  glUniform1f(world_->Uniform("uRim"), settings.rim);
+  const Color rim = settings.skybox().GetColor(RenderSettings::SkyBottom);
+  glUniform3f(world_->Uniform("uRimColor"), rim.r, rim.g, rim.b);
+  glUniform1f(world_->Uniform("uFog"), settings.fog ? 1.0f : 0.0f);
+  glUniform3f(world_->Uniform("uFogColor"), settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+  glUniform2f(world_->Uniform("uFogRange"), settings.fogStartDistance, settings.fogEndDistance);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  std::size_t first = 0;
+  auto draw = [&](const std::vector<DrawBatch>& list) {
+    for (const DrawBatch& b : list) {
+      const GpuMesh& g = Upload(*b.mesh);
+      const Mesh::Part& part = b.mesh->parts[b.part];
+      glBindVertexArray(g.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+      const std::size_t stride = FloatsPerInstance * sizeof(float);
+      const std::size_t base = first * stride;
+      for (GLuint c = 0; c < 4; ++c) {
+        glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                              reinterpret_cast<void*>(base + c * 4 * sizeof(float)));
+      }
+      for (GLuint k = 0; k < 3; ++k) {
+        glVertexAttribPointer(6 + k, 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                              reinterpret_cast<void*>(base + (16 + k * 4) * sizeof(float)));
+      }
+      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(part.indexCount), GL_UNSIGNED_INT,
+                              reinterpret_cast<void*>(static_cast<std::size_t>(part.firstIndex) * sizeof(std::uint32_t)),
+                              static_cast<GLsizei>(b.instances.size()));
+      first += b.instances.size();
+      stats_.instances += static_cast<int>(b.instances.size());
+      ++stats_.drawCalls;
+      ++stats_.worldBatches;
+    }
+  };
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  draw(frame.opaque);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  draw(frame.translucent);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+}
+
+GLuint GlRenderer::SpriteTexture(const std::shared_ptr<const Sprite>& sprite) {
+  if (!sprite || sprite->width() <= 0 || sprite->height() <= 0) return white_;
+  auto it = sprites_.find(sprite.get());
+  if (it != sprites_.end()) return it->second.second;
+  GLuint tex = 0;
+  glGenTextures(1, &tex);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, sprite->width(), sprite->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               sprite->pixels().data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  // The cache holds the sprite, so its address cannot be reused by another while the texture lives.
+  sprites_.emplace(sprite.get(), std::make_pair(sprite, tex));
+  return tex;
+}
+
+void GlRenderer::QueueQuad(GLuint texture, const Vec2 c[4], Vec2 uvMin, Vec2 uvMax, const Color& color) {
+  if (texture != uiTexture_) {
+    FlushUi();
+    uiTexture_ = texture;
+  }
+  // c: lower-left, upper-left, upper-right, lower-right
+  const Vec2 uv[4] = {{uvMin.x, uvMin.y}, {uvMin.x, uvMax.y}, {uvMax.x, uvMax.y}, {uvMax.x, uvMin.y}};
+  for (int i : {0, 1, 2, 0, 2, 3}) {
+    uiVertices_.push_back({c[i].x, c[i].y, uv[i].x, uv[i].y, color.r, color.g, color.b, color.a});
+  }
+}
+
+void GlRenderer::FlushUi() {
+  if (uiVertices_.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)), uiVertices_.data(),
+               GL_STREAM_DRAW);
+  glBindTexture(GL_TEXTURE_2D, uiTexture_);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(uiVertices_.size()));
+  uiVertices_.clear();
+  ++stats_.drawCalls;
+  ++stats_.uiCalls;
+}
+
+void GlRenderer::DrawInterface(int width, int height) {
+  UiSystem* uis = engine_.FindService<UiSystem>();
+  if (uis == nullptr) return;
+  if (!atlas_) {
+    atlas_ = std::make_unique<GlyphAtlas>(uis->font());
+    atlas_->Upload();
+  }
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(ui_->id());
+  glUniform2f(ui_->Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
+  glUniform1i(ui_->Uniform("uTexture"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(uiVao_);
+  uiTexture_ = 0;
+
+  auto glyphs = [&](const TextLayout& layout, const Color& color, auto&& toScreen) {
+    for (const TextLayout::Glyph& g : layout.glyphs()) {
+      const GlyphAtlas::Quad q = atlas_->Place(g.codepoint, g.origin, g.size);
+      if (!q.visible) continue;
+      const Vec2 c[4] = {toScreen(Vec2(q.min.x, q.min.y)), toScreen(Vec2(q.min.x, q.max.y)),
+                         toScreen(Vec2(q.max.x, q.max.y)), toScreen(Vec2(q.max.x, q.min.y))};
+      QueueQuad(atlas_->texture(), c, q.uvMin, q.uvMax, color);
+    }
+  };
+
+  // World labels under the interface, facing the screen at their projected place and size.
+  CameraSystem* cams = engine_.FindService<CameraSystem>();
+  if (Camera* cam = cams != nullptr ? cams->MainCamera() : nullptr) {
+    std::vector<const WorldLabel*> labels;
+    for (SceneObject* root : engine_.scene().RootObjects()) CollectLabels(*root, labels);
+    for (const WorldLabel* label : labels) {
+      const Mat4 world = label->transform().LocalToWorldMatrix();
+      bool behind = false;
+      auto toScreen = [&](Vec2 p) {
+        const Vec3 s = cam->WorldToScreenPoint(Vec3(world * Vec4(p.x, p.y, 0.0f, 1.0f)));
+        if (s.z <= 0.0f) behind = true;
+        return Vec2(s.x, s.y);
+      };
+      const TextLayout layout = label->Layout();
+      const std::size_t before = uiVertices_.size();
+      glyphs(layout, label->color, toScreen);
+      if (behind) uiVertices_.resize(std::min(before, uiVertices_.size()));
+    }
+  }
+
+  for (const UiDrawItem& item : uis->drawList()) {
+    auto toScreen = [&](Vec2 p) { return item.toScreen.Apply(p); };
+    if (item.image != nullptr) {
+      const Image& img = *item.image;
+      if (img.color.a <= 0.0f) continue;
+      const float fill = std::clamp(img.fillAmount, 0.0f, 1.0f);
+      if (fill <= 0.0f) continue;
+      const Rect& r = item.rect;
+      const float x1 = r.x + r.width * fill;
+      const Vec2 c[4] = {toScreen(Vec2(r.x, r.y)), toScreen(Vec2(r.x, r.y + r.height)), toScreen(Vec2(x1, r.y + r.height)),
+                         toScreen(Vec2(x1, r.y))};
+      // Sprites keep their rows bottom-up, as the texture does: v = 0 is the quad's bottom.
+      QueueQuad(SpriteTexture(img.sprite), c, Vec2(0.0f, 0.0f), Vec2(fill, 1.0f), img.color);
+    } else if (item.text != nullptr) {
+      const Text& text = *item.text;
+      if (text.color.a <= 0.0f) continue;
+      glyphs(text.Layout(item.rect), text.color, toScreen);
+    }
+  }
+  FlushUi();
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+}
+
+}  // namespace ff

@@ -1,0 +1,82 @@
+// Draws one engine's frame with OpenGL ES 3.0: the sky, the render system's batches as instanced
+// draws (opaque, then translucent), world labels, then the interface's draw list on top. The frame
+// is drawn at the screen's render resolution into an offscreen target and scaled into the window,
+// letterboxed to keep its proportions. Needs a current ES 3.0 (or WebGL2) context for its lifetime.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/gfx/GlHeaders.h"
+#include "platform/math/Color.h"
+#include "platform/math/Rect.h"
+#include "platform/math/Vector.h"
+
+namespace ff {
+
+class Engine;
+class GlProgram;
+class GlyphAtlas;
+class Mesh;
+class Sprite;
+
+class GlRenderer {
+ public:
+  struct Stats {
+    int drawCalls = 0;  // every draw call of the frame, sky and interface included
+    int worldBatches = 0;
+    int instances = 0;
+    int uiCalls = 0;
+  };
+
+  explicit GlRenderer(Engine& engine);
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // Draws the frame the engine last gathered and scales it into the default framebuffer of
+  // `windowWidth` x `windowHeight` pixels.
+  void DrawFrame(int windowWidth, int windowHeight);
+  // The last frame at render resolution, RGBA, bottom row first.
+  std::vector<std::uint8_t> ReadPixels(int& width, int& height) const;
+  const Stats& stats() const { return stats_; }
+  // Where the frame lands in the window (letterboxed), for mapping the mouse to render pixels.
+  Rect Viewport(int windowWidth, int windowHeight) const;
+
+ private:
+  struct GpuMesh {
+    GLuint vao = 0, vertices = 0, indices = 0;
+  };
+  struct UiVertex {
+    float x, y, u, v, r, g, b, a;
+  };
+
+  void EnsureTarget(int width, int height);
+  const GpuMesh& Upload(const Mesh& mesh);
+  void DrawSky();
+  void DrawWorld(int width, int height);
+  void DrawInterface(int width, int height);
+  void QueueQuad(GLuint texture, const Vec2 corners[4], Vec2 uvMin, Vec2 uvMax, const Color& color);
+  void FlushUi();
+  GLuint SpriteTexture(const std::shared_ptr<const Sprite>& sprite);
+
+  Engine& engine_;
+  std::unique_ptr<GlProgram> world_, sky_, ui_;
+  std::unique_ptr<GlyphAtlas> atlas_;
+  std::map<const Mesh*, GpuMesh> meshes_;
+  std::map<const Sprite*, std::pair<std::shared_ptr<const Sprite>, GLuint>> sprites_;
+  GLuint instanceBuffer_ = 0;
+  GLuint emptyVao_ = 0;
+  GLuint uiVao_ = 0, uiBuffer_ = 0;
+  GLuint white_ = 0;
+  GLuint framebuffer_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
+  int targetWidth_ = 0, targetHeight_ = 0;
+  std::vector<float> instanceData_;
+  std::vector<UiVertex> uiVertices_;
+  GLuint uiTexture_ = 0;
+  Stats stats_;
+};
+
+}  // namespace ff

@@ -1,0 +1,37 @@
+// A triangle mesh built in code: positions and normals, indices, and the parts (sub-meshes) that each
+// take one material slot of the renderer, so a platform's sides, top, bottom and edge line can differ.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/math/Vector.h"
+
+namespace ff {
+
+class Mesh {
+ public:
+  struct Vertex {
+    Vec3 position{0.0f};
+    Vec3 normal{0.0f, 1.0f, 0.0f};
+  };
+  struct Part {
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+    int slot = 0;              // the renderer's material slot this part takes its colours from
+    bool translucent = false;  // drawn after the opaque world, blended, without writing depth
+    float alpha = 1.0f;        // multiplies the slot colour's alpha (a gate's see-through panel)
+    Vec3 tint{1.0f};           // multiplies the slot colour (a booster's bright chevrons on its pad)
+  };
+
+  std::string name;
+  std::vector<Vertex> vertices;
+  std::vector<std::uint32_t> indices;
+  std::vector<Part> parts;
+
+  Vec3 boundsMin() const;
+  Vec3 boundsMax() const;
+};
+
+}  // namespace ff

@@ -1,0 +1,255 @@
+// Gathering the world into instanced batches, and the particles and trails that only the renderer keeps.
+#include "platform/render/RenderSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/math/Rotation.h"
+#include "platform/render/CharacterRig.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/render/TrailRenderer.h"
+
+namespace ff {
+
+namespace {
+constexpr const char* DimProperty = "_ColorDimCurve";
+constexpr const char* PlaneProperty = "_Plane";
+constexpr float MinTrailStep = 0.05f;
+constexpr std::size_t MaxParticlesPerEmitter = 400;
+}  // namespace
+
+RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {}
+
+void RenderSystem::Render() {
+  Gather();
+  AdvanceEffects(engine_.time().FrameDelta());
+  AddEffects();
+}
+
+const RenderFrame& RenderSystem::Gather() {
+  frame_.opaque.clear();
+  frame_.translucent.clear();
+  batchIndex_.clear();
+  emitters_.clear();
+  trails_.clear();
+  emitterWorlds_.clear();
+  trailWorlds_.clear();
+  for (SceneObject* root : engine_.scene().RootObjects()) {
+    if (root->activeInHierarchy() && !root->isDestroying()) Visit(*root, Context{});
+  }
+  return frame_;
+}
+
+void RenderSystem::Visit(SceneObject& object, Context context) {
+  for (const MeshRule& rule : meshRules_) {
+    if (object.CompareTag(rule.tag)) {
+      context.ruleTag = &rule.tag;
+      break;
+    }
+  }
+  if (poseSource_) {
+    AnimatorPose pose = AnimatorPose::None;
+    float phase = 0.0f;
+    if (poseSource_(object, pose, phase) && pose != AnimatorPose::None) {
+      context.posed = true;
+      context.pose = pose;
+      context.phase = phase;
+    }
+  }
+
+  const Mat4 world = object.transform().LocalToWorldMatrix();
+  const std::vector<MeshRenderer*> renderers = object.GetComponents<MeshRenderer>();
+  for (const MeshRenderer* r : renderers) AddRenderer(*r, world, context);
+  if (renderers.empty()) {
+    for (const StandIn& s : standIns_) {
+      if (!object.CompareTag(s.tag)) continue;
+      const Mat4 placed = glm::scale(glm::translate(world, s.offset), s.scale);
+      AddMesh(meshes_.Get(s.mesh), placed, nullptr, s.color);
+      break;
+    }
+  }
+  for (const std::string& tag : shadowTags_) {
+    if (!object.CompareTag(tag)) continue;
+    const Vec3 p = object.transform().position();
+    const Mat4 m = glm::scale(glm::translate(Mat4(1.0f), p + Vec3(0.0f, 0.04f, 0.0f)), Vec3(1.5f, 1.0f, 1.5f));
+    AddMesh(meshes_.Get("Blob"), m, nullptr, Color::Black());
+    break;
+  }
+  if (const auto* e = object.GetComponent<ParticleEmitter>()) {
+    emitters_.push_back(e);
+    emitterWorlds_.push_back(world);
+  }
+  if (const auto* t = object.GetComponent<TrailRenderer>()) {
+    trails_.push_back(t);
+    trailWorlds_.push_back(world);
+  }
+
+  for (Transform* child : object.transform().children()) {
+    SceneObject& c = child->gameObject();
+    if (c.activeSelf() && !c.isDestroying()) Visit(c, context);
+  }
+}
+
+void RenderSystem::AddRenderer(const MeshRenderer& renderer, const Mat4& world, const Context& context) {
+  std::string_view meshName = renderer.mesh;
+  if (context.ruleTag != nullptr) {
+    for (const MeshRule& rule : meshRules_) {
+      if (rule.tag != *context.ruleTag) continue;
+      if (!rule.childName.empty() && rule.childName != renderer.gameObject().name()) continue;
+      meshName = rule.mesh;
+      break;
+    }
+  }
+  if (meshName == CharacterMesh) {
+    const Material* m = renderer.activeMaterial();
+    const Color body = m != nullptr && m->HasColor(Material::MainColor) ? m->color() : Color::White();
+    const AnimatorPose pose = context.posed ? context.pose : AnimatorPose::Idle;
+    for (const CharacterRig::Part& part : CharacterRig::Pose(pose, context.phase, body)) {
+      AddMesh(meshes_.Get(part.mesh), world * part.local, nullptr, part.color);
+    }
+    return;
+  }
+  AddMesh(meshes_.Get(meshName), world, &renderer, Color::White());
+}
+
+void RenderSystem::AddMesh(const Mesh& mesh, const Mat4& world, const MeshRenderer* renderer, const Color& fallback) {
+  for (std::size_t p = 0; p < mesh.parts.size(); ++p) {
+    const Mesh::Part& part = mesh.parts[p];
+    RenderInstance inst;
+    inst.model = world;
+    Color c = fallback;
+    if (renderer != nullptr) {
+      if (const Material* m = renderer->activeMaterial(static_cast<std::size_t>(part.slot))) {
+        if (m->HasColor(Material::MainColor)) c = m->color();
+        if (m->HasColor(DimProperty)) inst.dim = m->GetColor(DimProperty);
+        if (m->HasVector(PlaneProperty)) inst.plane = m->GetVector(PlaneProperty);
+      }
+    }
+    inst.color = Color(c.r * part.tint.r, c.g * part.tint.g, c.b * part.tint.b, c.a * part.alpha);
+    if (inst.dim.a > 0.0f) inst.dim = Color(inst.dim.r * part.tint.r, inst.dim.g * part.tint.g, inst.dim.b * part.tint.b, inst.dim.a);
+    Add(mesh, p, inst);
+  }
+}
+
+void RenderSystem::Add(const Mesh& mesh, std::size_t part, const RenderInstance& instance) {
+  if (instance.color.a <= 0.0f) return;
+  const bool translucent = mesh.parts[part].translucent || instance.color.a < 0.999f;
+  // An opaque part seen through (a faded pane) goes to its own translucent batch.
+  const std::pair<const Mesh*, std::size_t> key{&mesh, part * 2 + (translucent ? 1 : 0)};
+  auto it = batchIndex_.find(key);
+  std::vector<DrawBatch>& list = translucent ? frame_.translucent : frame_.opaque;
+  if (it == batchIndex_.end()) {
+    DrawBatch b;
+    b.mesh = &mesh;
+    b.part = part;
+    b.translucent = translucent;
+    list.push_back(std::move(b));
+    it = batchIndex_.emplace(key, std::make_pair(translucent, list.size() - 1)).first;
+  }
+  list[it->second.second].instances.push_back(instance);
+}
+
+float RenderSystem::NextRandom() {
+  randomState_ ^= randomState_ << 13;
+  randomState_ ^= randomState_ >> 17;
+  randomState_ ^= randomState_ << 5;
+  return static_cast<float>(randomState_ % 20001u) / 10000.0f - 1.0f;
+}
+
+void RenderSystem::AdvanceEffects(float dt) {
+  for (auto& [e, state] : particles_) state.seen = false;
+  for (auto& [t, state] : trailPoints_) state.seen = false;
+
+  for (std::size_t i = 0; i < emitters_.size(); ++i) {
+    const ParticleEmitter& e = *emitters_[i];
+    EmitterState& s = particles_[&e];
+    s.seen = true;
+    for (Particle& p : s.particles) {
+      p.age += dt;
+      p.position += p.velocity * dt;
+    }
+    s.particles.erase(std::remove_if(s.particles.begin(), s.particles.end(),
+                                     [](const Particle& p) { return p.age >= p.lifetime; }),
+                      s.particles.end());
+    if (!e.emissionEnabled() || dt <= 0.0f) continue;
+    s.pending += e.rateOverTime * dt;
+    const Mat4& w = emitterWorlds_[i];
+    const Vec3 origin(w[3]);
+    const Quat shape = e.gameObject().transform().rotation() * Rotation::Euler(e.shapeRotation());
+    while (s.pending >= 1.0f && s.particles.size() < MaxParticlesPerEmitter) {
+      s.pending -= 1.0f;
+      Particle p;
+      const Vec3 spread(NextRandom() * 0.35f, NextRandom() * 0.35f, 1.0f);
+      p.velocity = shape * (SafeNormalize(spread) * e.startSpeed);
+      p.position = origin + Vec3(NextRandom(), NextRandom(), NextRandom()) * 0.3f;
+      p.lifetime = std::max(0.05f, e.startLifetime);
+      p.size = e.startSize;
+      p.color = e.startColor;
+      s.particles.push_back(p);
+    }
+    s.pending = std::min(s.pending, 1.0f);
+  }
+  for (std::size_t i = 0; i < trails_.size(); ++i) {
+    const TrailRenderer& t = *trails_[i];
+    TrailState& s = trailPoints_[&t];
+    s.seen = true;
+    for (TrailPoint& p : s.points) p.age += dt;
+    s.points.erase(std::remove_if(s.points.begin(), s.points.end(), [&t](const TrailPoint& p) { return p.age >= t.time; }),
+                   s.points.end());
+    if (!t.emitting()) continue;
+    const Vec3 here(trailWorlds_[i][3]);
+    if (s.points.empty() || Distance(s.points.back().position, here) >= MinTrailStep) s.points.push_back({here, 0.0f});
+  }
+  // Effects whose objects went away take their particles with them.
+  for (auto it = particles_.begin(); it != particles_.end();) it = it->second.seen ? std::next(it) : particles_.erase(it);
+  for (auto it = trailPoints_.begin(); it != trailPoints_.end();) it = it->second.seen ? std::next(it) : trailPoints_.erase(it);
+}
+
+std::size_t RenderSystem::ParticleCount() const {
+  std::size_t n = 0;
+  for (const auto& [e, s] : particles_) n += s.particles.size();
+  return n;
+}
+
+void RenderSystem::AddEffects() {
+  const Mesh& cube = meshes_.Get("Cube");
+  for (const auto& [e, s] : particles_) {
+    for (const Particle& p : s.particles) {
+      RenderInstance inst;
+      const float fade = 1.0f - p.age / p.lifetime;
+      inst.model = glm::scale(glm::translate(Mat4(1.0f), p.position), Vec3(p.size));
+      inst.color = p.color.WithAlpha(p.color.a * std::min(1.0f, 0.2f + fade));
+      if (inst.color.a >= 0.999f) inst.color.a = 0.99f;  // particles always blend
+      Add(cube, 0, inst);
+    }
+  }
+  for (const auto& [t, s] : trailPoints_) {
+    for (std::size_t i = 1; i < s.points.size(); ++i) {
+      const Vec3 a = s.points[i - 1].position, b = s.points[i].position;
+      const Vec3 d = b - a;
+      const float len = glm::length(d);
+      if (len < 1e-4f) continue;
+      const float k = std::min(1.0f, s.points[i].age / std::max(t->time, 1e-3f));
+      const float width = t->startWidth + (t->endWidth - t->startWidth) * k;
+      const Vec3 x = d / len;
+      const Vec3 side = SafeNormalize(glm::cross(Vectors::Up, x));
+      const Vec3 up = glm::cross(x, side);
+      Mat4 m(1.0f);
+      m[0] = Vec4(x * len, 0.0f);
+      m[1] = Vec4(up * 0.02f, 0.0f);
+      m[2] = Vec4((glm::length(side) > 0.0f ? side : Vectors::Right) * std::max(width, 0.01f), 0.0f);
+      m[3] = Vec4((a + b) * 0.5f, 1.0f);
+      RenderInstance inst;
+      inst.model = m;
+      inst.color = t->color.WithAlpha(t->color.a * 0.6f * (1.0f - k));
+      Add(cube, 0, inst);
+    }
+  }
+}
+
+}  // namespace ff

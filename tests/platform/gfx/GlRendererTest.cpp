@@ -1,0 +1,204 @@
+// The drawing backend on a real ES 3.0 context without a window (Mesa's software renderer): what
+// reaches the pixels, and how many draw calls it takes. Skipped, with a message, where no context
+// can be made.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/camera/Camera.h"
+#include "platform/camera/CameraSystem.h"
+#include "platform/gfx/GlRenderer.h"
+#include "platform/gfx/OffscreenContext.h"
+#include "platform/gfx/PngWriter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "TestEngine.h"
+
+// Mesa's software driver keeps a few small allocations of its own until the process ends (its
+// compiler's tables); they are the driver's, not ours.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libLLVM\nleak:libgallium\nleak:swrast_dri\nleak:libicuuc\nleak:libEGL_mesa\nleak:libglapi\n";
+}
+
+namespace ff {
+namespace {
+
+constexpr int W = 180, H = 320;
+
+// One context for the whole run: the driver stays loaded, so what it keeps is attributed to it.
+OffscreenContext& SharedContext() {
+  static OffscreenContext* context = new OffscreenContext();
+  return *context;
+}
+
+class GlRendererTest : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    if (!SharedContext().ok()) GTEST_SKIP() << "no OpenGL ES 3.0 context here (" << SharedContext().error() << ")";
+    engine.screen().SetSize(W, H);
+    engine.Service<RenderSystem>();
+    engine.Service<CameraSystem>();
+    engine.Service<UiSystem>();
+    SceneObject& cam = scene.CreateObject("Camera");
+    cam.transform().SetLocalPosition(Vec3(0.0f, 0.0f, -10.0f));
+    engine.Service<CameraSystem>().SetMainCamera(&cam.AddComponent<Camera>());
+    renderer_ = std::make_unique<GlRenderer>(engine);
+  }
+  void TearDown() override { renderer_.reset(); }
+
+  struct Pixel {
+    int r, g, b;
+  };
+  // Pixel at (x, y) in render pixels, origin bottom-left, of a freshly drawn frame.
+  std::vector<std::uint8_t> Draw() {
+    Frame();
+    renderer_->DrawFrame(W, H);
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> px = renderer_->ReadPixels(w, h);
+    EXPECT_EQ(w, W);
+    EXPECT_EQ(h, H);
+    return px;
+  }
+  static Pixel At(const std::vector<std::uint8_t>& px, int x, int y) {
+    const std::size_t i = (static_cast<std::size_t>(y) * W + x) * 4;
+    return {px[i], px[i + 1], px[i + 2]};
+  }
+  MeshRenderer& Box(Vec3 at, Color c) {
+    SceneObject& o = scene.CreateObject("Box");
+    o.transform().SetLocalPosition(at);
+    auto& r = o.AddComponent<MeshRenderer>();
+    r.SetColor(c);
+    return r;
+  }
+  SceneObject& Canvas() {
+    SceneObject& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<RectTransform>();
+    canvas.AddComponent<ff::Canvas>();
+    return canvas;
+  }
+
+  std::unique_ptr<GlRenderer> renderer_;
+};
+
+TEST_F(GlRendererTest, TheSkyIsTheMoodsGradientFromHorizonToZenith) {
+  Material& sky = engine.Service<RenderSettings>().skybox();
+  sky.SetColor(RenderSettings::SkyBottom, Color(1.0f, 0.0f, 0.0f, 1.0f));
+  sky.SetColor(RenderSettings::SkyTop, Color(0.0f, 0.0f, 1.0f, 1.0f));
+  const auto px = Draw();
+  const Pixel bottom = At(px, W / 2, 2), top = At(px, W / 2, H - 2);
+  EXPECT_GT(bottom.r, 240);
+  EXPECT_LT(bottom.b, 15);
+  EXPECT_GT(top.b, 240);
+  EXPECT_LT(top.r, 15);
+  EXPECT_EQ(renderer_->stats().drawCalls, 1);
+}
+
+TEST_F(GlRendererTest, ManyCopiesAreOneInstancedDrawAndFogTakesTheFarOnes) {
+  for (int i = 0; i < 300; ++i) Box(Vec3(static_cast<float>(i % 3) - 1.0f, -3.0f, static_cast<float>(i / 3)), Color::Red());
+  Box(Vec3(0.0f, 0.0f, 0.0f), Color::Red());
+  const auto px = Draw();
+  EXPECT_EQ(renderer_->stats().worldBatches, 1);
+  EXPECT_EQ(renderer_->stats().instances, 301);
+  const Pixel near = At(px, W / 2, H / 2);
+  EXPECT_GT(near.r, 120);
+  EXPECT_LT(near.g, 60);
+
+  RenderSettings& settings = engine.Service<RenderSettings>();
+  settings.fog = true;
+  settings.fogColor = Color(0.0f, 1.0f, 0.0f, 1.0f);
+  settings.fogStartDistance = 0.0f;
+  settings.fogEndDistance = 5.0f;
+  const Pixel fogged = At(Draw(), W / 2, H / 2);
+  EXPECT_GT(fogged.g, 240);
+  EXPECT_LT(fogged.r, 15);
+}
+
+TEST_F(GlRendererTest, TheClippingPlaneCutsAwayTheSideBehindIt) {
+  MeshRenderer& r = Box(Vec3(0.0f), Color::Red());
+  r.gameObject().transform().SetLocalScale(Vec3(4.0f));
+  r.material().SetVector("_Plane", Vec4(0.0f, 1.0f, 0.0f, 0.0f));  // keeps y >= 0
+  const auto px = Draw();
+  EXPECT_GT(At(px, W / 2, H / 2 + 20).r, 120);
+  const Pixel below = At(px, W / 2, H / 2 - 20);
+  EXPECT_FALSE(below.r > 120 && below.g < 60) << "the lower half should be cut away";
+}
+
+TEST_F(GlRendererTest, TheInterfaceIsDrawnOnTopWithItsText) {
+  Box(Vec3(0.0f), Color::Red()).gameObject().transform().SetLocalScale(Vec3(20.0f));
+  SceneObject& canvas = Canvas();
+  SceneObject& panel = scene.CreateObject("Panel", &canvas);
+  auto& rt = panel.AddComponent<RectTransform>();
+  rt.anchorMin = Vec2(0.0f, 0.0f);
+  rt.anchorMax = Vec2(0.5f, 0.25f);
+  rt.sizeDelta = Vec2(0.0f);
+  panel.AddComponent<Image>().color = Color(0.0f, 0.0f, 1.0f, 1.0f);
+
+  SceneObject& label = scene.CreateObject("Coins", &canvas);
+  auto& lt = label.AddComponent<RectTransform>();
+  lt.anchorMin = Vec2(0.0f, 0.75f);
+  lt.anchorMax = Vec2(1.0f, 1.0f);
+  lt.sizeDelta = Vec2(0.0f);
+  Text& text = label.AddComponent<Text>();
+  text.text = "888";
+  text.fontSize = 300.0f;
+  text.color = Color::White();
+
+  auto whiteInTopQuarter = [&](const std::vector<std::uint8_t>& px) {
+    int n = 0;
+    for (int y = H * 3 / 4; y < H; ++y) {
+      for (int x = 0; x < W; ++x) {
+        const Pixel p = At(px, x, y);
+        if (p.r > 200 && p.g > 200 && p.b > 200) ++n;
+      }
+    }
+    return n;
+  };
+  const auto px = Draw();
+  const Pixel image = At(px, W / 4, H / 8);
+  EXPECT_LT(image.r, 15);
+  EXPECT_GT(image.b, 240);
+  const int lit = whiteInTopQuarter(px);
+  EXPECT_GT(lit, 200) << "the label's glyphs should cover part of the red box";
+  EXPECT_LT(lit, W * H / 4 / 2);
+  EXPECT_LE(renderer_->stats().uiCalls, 2);  // the white image, then the glyphs
+
+  text.text = "1";
+  EXPECT_LT(whiteInTopQuarter(Draw()), lit);
+}
+
+TEST(PngWriterTest, TheFileIsTopRowFirstWhateverOrderGlReadsIn) {
+  const std::string path = ::testing::TempDir() + "/ff_png_writer_test.png";
+  // Bottom row red, top row blue, as glReadPixels hands them over.
+  const std::vector<std::uint8_t> rgba = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+  ASSERT_TRUE(PngWriter::WriteBottomUp(path, 2, 2, rgba));
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  const auto sprite = Sprite::FromPng(path, bytes.str());
+  ASSERT_EQ(sprite->width(), 2);
+  ASSERT_EQ(sprite->height(), 2);
+  const std::vector<std::uint8_t>& data = sprite->pixels();
+  // Sprites keep rows bottom-up: the file's bottom row (red) comes first again.
+  EXPECT_EQ(data[0], 255);
+  EXPECT_EQ(data[2], 0);
+  EXPECT_EQ(data[8 + 2], 255);
+  EXPECT_EQ(data[8 + 0], 0);
+  std::remove(path.c_str());
+  EXPECT_FALSE(PngWriter::WriteBottomUp(::testing::TempDir() + "/no/such/dir/x.png", 2, 2, rgba));
+  EXPECT_FALSE(PngWriter::WriteBottomUp(path, 3, 3, rgba));  // fewer pixels than the size says
+}
+
+}  // namespace
+}  // namespace ff

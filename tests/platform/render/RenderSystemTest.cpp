@@ -1,0 +1,174 @@
+// Gathering the world into batches: one per mesh part however many copies, colours per instance,
+// the front-end's rules for tagged objects, posed runners, and the particles and trails it keeps.
+#include <gtest/gtest.h>
+
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/TrailRenderer.h"
+#include "TestEngine.h"
+
+namespace ff {
+namespace {
+
+class RenderSystemTest : public test::EngineTest {
+ protected:
+  RenderSystem& rs = engine.Service<RenderSystem>();
+
+  MeshRenderer& Add(const std::string& name, const std::string& mesh, const Color& c, SceneObject* parent = nullptr) {
+    SceneObject& o = scene.CreateObject(name, parent);
+    auto& r = o.AddComponent<MeshRenderer>();
+    r.mesh = mesh;
+    r.SetColor(c);
+    return r;
+  }
+  static const DrawBatch* Find(const std::vector<DrawBatch>& list, const std::string& mesh, std::size_t part = 0) {
+    for (const DrawBatch& b : list) {
+      if (b.mesh->name == mesh && b.part == part) return &b;
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(RenderSystemTest, CopiesWithTheirOwnColoursShareOneBatchPerPart) {
+  for (int i = 0; i < 200; ++i) {
+    MeshRenderer& r = Add("Platform", "Platform", Color(static_cast<float>(i) / 200.0f, 0.5f, 0.5f, 1.0f));
+    r.gameObject().transform().SetLocalPosition(Vec3(0.0f, 0.0f, static_cast<float>(i) * 10.0f));
+    r.material(2).SetColor("_Color", Color::Green());
+    r.material(2).SetColor("_ColorDimCurve", Color(0.0f, 0.25f, 0.0f, 1.0f));
+  }
+  for (int i = 0; i < 50; ++i) Add("Coin", "Coin", Color::Yellow());
+  const RenderFrame& f = rs.Gather();
+  EXPECT_EQ(f.opaque.size(), 4u + 2u);  // the platform's four parts, the coin's two
+  EXPECT_TRUE(f.translucent.empty());
+  const DrawBatch* sides = Find(f.opaque, "Platform", 0);
+  const DrawBatch* top = Find(f.opaque, "Platform", 2);
+  ASSERT_NE(sides, nullptr);
+  ASSERT_NE(top, nullptr);
+  ASSERT_EQ(sides->instances.size(), 200u);
+  EXPECT_FLOAT_EQ(sides->instances[100].color.r, 0.5f);
+  EXPECT_FLOAT_EQ(sides->instances[100].model[3].z, 1000.0f);
+  EXPECT_EQ(top->instances[7].color, Color::Green());
+  EXPECT_EQ(top->instances[7].dim, Color(0.0f, 0.25f, 0.0f, 1.0f));
+  EXPECT_EQ(f.InstanceCount(), 200u * 4u + 50u * 2u);
+}
+
+TEST_F(RenderSystemTest, SeeThroughAndHiddenThingsGoWhereTheyBelong) {
+  Add("Pane", "Cube", Color(0.3f, 0.5f, 1.0f, 0.6f));
+  Add("Wall", "Cube", Color::White());
+  Add("Invisible", "Cube", Color(1.0f, 1.0f, 1.0f, 0.0f));
+  MeshRenderer& off = Add("Off", "Sphere", Color::White());
+  off.gameObject().SetActive(false);
+  MeshRenderer& clipped = Add("Clipped", "Sphere", Color::White());
+  clipped.material().SetVector("_Plane", Vec4(0.0f, 1.0f, 0.0f, -2.0f));
+  const RenderFrame& f = rs.Gather();
+  ASSERT_EQ(f.translucent.size(), 1u);
+  EXPECT_EQ(f.translucent[0].instances.size(), 1u);
+  EXPECT_FLOAT_EQ(f.translucent[0].instances[0].color.a, 0.6f);
+  ASSERT_NE(Find(f.opaque, "Cube"), nullptr);
+  EXPECT_EQ(Find(f.opaque, "Cube")->instances.size(), 1u);
+  ASSERT_NE(Find(f.opaque, "Sphere"), nullptr);
+  ASSERT_EQ(Find(f.opaque, "Sphere")->instances.size(), 1u);
+  EXPECT_EQ(Find(f.opaque, "Sphere")->instances[0].plane, Vec4(0.0f, 1.0f, 0.0f, -2.0f));
+}
+
+TEST_F(RenderSystemTest, TaggedObjectsTakeTheShapesTheFrontEndNames) {
+  rs.AddMeshRule({"Multiplier", "Pane", "Gate"});
+  rs.AddMeshRule({"Coin", "", "Coin"});
+  rs.AddStandIn({"LeftStick", "Stick", Color::Red(), Vec3(0.0f), Vec3(1.0f)});
+  rs.AddShadowTag("Player");
+
+  SceneObject& gate = scene.CreateObject("Multiplier2");
+  gate.SetTag("Multiplier");
+  Add("Pane", "Cube", Color(0.3f, 0.5f, 1.0f, 1.0f), &gate);
+  Add("Post", "Cube", Color::White(), &gate);  // not the named child: keeps its own mesh
+  MeshRenderer& coin = Add("Coin", "Circle", Color::Yellow());
+  coin.gameObject().SetTag("Coin");
+  scene.CreateObject("LeftStick").SetTag("LeftStick");
+  scene.CreateObject("Player").SetTag("Player");
+
+  const RenderFrame& f = rs.Gather();
+  ASSERT_NE(Find(f.translucent, "Gate", 0), nullptr);
+  EXPECT_NE(Find(f.opaque, "Gate", 1), nullptr);
+  EXPECT_NE(Find(f.opaque, "Cube"), nullptr);
+  EXPECT_NE(Find(f.opaque, "Coin"), nullptr);
+  EXPECT_EQ(Find(f.opaque, "Circle"), nullptr);
+  ASSERT_NE(Find(f.opaque, "Stick"), nullptr);
+  EXPECT_EQ(Find(f.opaque, "Stick")->instances[0].color, Color::Red());
+  EXPECT_NE(Find(f.translucent, "Blob"), nullptr);
+}
+
+TEST_F(RenderSystemTest, RunnersArePosedFromTheirAnimation) {
+  rs.AddMeshRule({"Player", "Body", RenderSystem::CharacterMesh});
+  AnimatorPose pose = AnimatorPose::Idle;
+  rs.SetPoseSource([&pose](const SceneObject& o, AnimatorPose& out, float& phase) {
+    if (!o.CompareTag("Player")) return false;
+    out = pose;
+    phase = 0.25f;
+    return true;
+  });
+  SceneObject& player = scene.CreateObject("Player");
+  player.SetTag("Player");
+  Add("Body", "Capsule", Color(0.95f, 0.55f, 0.2f, 1.0f), &player);
+
+  auto leftHand = [&] {
+    const RenderFrame& f = rs.Gather();
+    const DrawBatch* capsules = Find(f.opaque, "Capsule");
+    EXPECT_NE(capsules, nullptr);
+    EXPECT_EQ(capsules->instances.size(), 5u);  // torso, two arms, two legs
+    EXPECT_EQ(capsules->instances[0].color, Color(0.95f, 0.55f, 0.2f, 1.0f));
+    // The left arm's far end: where the limb reaches from the shoulder.
+    return Vec3(capsules->instances[1].model * Vec4(0.0f, -1.0f, 0.0f, 1.0f));
+  };
+  const Vec3 idle = leftHand();
+  pose = AnimatorPose::Fall;
+  const Vec3 gliding = leftHand();
+  // Hanging at the side while idle, spread out sideways in the glide.
+  EXPECT_LT(idle.y, 0.2f);
+  EXPECT_LT(gliding.x, idle.x - 0.3f);
+  EXPECT_GT(gliding.y, idle.y + 0.3f);
+}
+
+TEST_F(RenderSystemTest, ParticlesFollowTheirEmitterAndGoWithIt) {
+  SceneObject& o = scene.CreateObject("Confetti");
+  auto& e = o.AddComponent<ParticleEmitter>();
+  e.rateOverTime = 50.0f;
+  e.startLifetime = 1.0f;
+  rs.Gather();
+  for (int i = 0; i < 10; ++i) rs.AdvanceEffects(0.02f);  // 0.2 s at 50 per second
+  EXPECT_EQ(rs.ParticleCount(), 10u);
+  e.SetEmissionEnabled(false);
+  rs.Gather();
+  for (int i = 0; i < 60; ++i) rs.AdvanceEffects(0.02f);
+  EXPECT_EQ(rs.ParticleCount(), 0u);  // none new, and the old ones lived out their second
+
+  e.SetEmissionEnabled(true);
+  rs.Gather();
+  rs.AdvanceEffects(0.2f);
+  EXPECT_GT(rs.ParticleCount(), 0u);
+  scene.Destroy(o);
+  Frame();
+  rs.Gather();
+  rs.AdvanceEffects(0.02f);
+  EXPECT_EQ(rs.ParticleCount(), 0u);
+}
+
+TEST_F(RenderSystemTest, ATrailIsARibbonOfSegmentsWhileEmitting) {
+  SceneObject& o = scene.CreateObject("Wingtip");
+  auto& t = o.AddComponent<TrailRenderer>();
+  t.time = 10.0f;
+  for (int i = 0; i < 5; ++i) {
+    o.transform().SetLocalPosition(Vec3(0.0f, 0.0f, static_cast<float>(i)));
+    rs.Gather();
+    rs.AdvanceEffects(0.02f);
+  }
+  rs.Render();  // gathers, advances by the frame's time and adds the effects
+  const DrawBatch* segments = nullptr;
+  for (const DrawBatch& b : rs.frame().translucent) segments = b.mesh->name == "Cube" ? &b : segments;
+  ASSERT_NE(segments, nullptr);
+  EXPECT_EQ(segments->instances.size(), 4u);
+  EXPECT_NEAR(segments->instances[0].model[3].z, 0.5f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace ff
