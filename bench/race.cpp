@@ -2,15 +2,22 @@
 // Reports the per-frame cost (median and 99th percentile) and how much game time one second of wall
 // time simulates. The runner holds the pointer and steers nowhere; after each result screen it presses
 // the button and starts the next session, so level building is part of the figures as in real play.
+// Frames that build a level are counted apart from the steady ones (their cost is reported on its
+// own), and a counting operator new shows what the steady frames allocate.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
+
+// Counting operator new pairs with free(); the compiler cannot see that they match.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 #include "game/GameComponents.h"
 #include "game/flow/SceneManager.h"
@@ -23,9 +30,22 @@
 #include "platform/assets/SceneAsset.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/StoreFactory.h"
+
+namespace {
+std::atomic<long long> allocations{0};
+}
+
+void* operator new(std::size_t n) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -43,8 +63,11 @@ struct Race {
   ff::GUIManager* gui = nullptr;
   int heldFrames = 0;  // 0: the pointer is up
   int sessions = 0;
+  bool advanceLevels = false;  // false: every session plays layout 1
+  long long events = 0;        // every event logged so far
+  long long levelsBuilt = 0;
 
-  Race() {
+  explicit Race(bool advance = false) : advanceLevels(advance) {
     engine.Service<ff::Resources>().SetRoots({generatedRoot, sourceRoot});
     ff::InstallGameServices(engine);
     // A soak must not keep every event: the log is read by nothing here.
@@ -53,7 +76,9 @@ struct Race {
     ff::StoreFactory::Install(engine, std::make_unique<ff::MemoryStore>());
     ff::AnalyticsService::Install(engine, std::make_unique<ff::MemoryAnalytics>());
     engine.Service<ff::EventLog>().AddListener([this](const ff::EventLog::Event& e) {
+      ++events;
       if (e.name == "session_end") ++sessions;
+      if (e.name == "level") ++levelsBuilt;
     });
     std::shared_ptr<const ff::SceneAsset> main = engine.Service<ff::Resources>().Load<ff::SceneAsset>("Scenes/Main");
     if (!main) {
@@ -70,9 +95,11 @@ struct Race {
   void Drive() {
     ff::Input& in = engine.input();
     const ff::Vec2 centre(540.0f, 700.0f);
-    // Every session plays layout 1: a win would move the record on to the next layout.
+    // Every session plays layout 1 (a win would move the record on to the next layout), or, for the
+    // run through the levels, the level after the sessions played so far.
     ff::KeyValueStore& record = ff::StoreFactory::Of(engine);
-    if (record.GetInt(ff::PlayerPreferences::LEVEL, 1) != 1) record.SetInt(ff::PlayerPreferences::LEVEL, 1);
+    const int level = advanceLevels ? sessions + 1 : 1;
+    if (record.GetInt(ff::PlayerPreferences::LEVEL, 1) != level) record.SetInt(ff::PlayerPreferences::LEVEL, level);
     if (gui->PressResultButton()) {
       heldFrames = 0;
       in.PointerUp(centre);
@@ -95,39 +122,83 @@ struct Race {
   }
 };
 
-void BM_RaceLayout1(benchmark::State& state) {
-  Race race;
+double Percentile(const std::vector<double>& sorted, double p) {
+  if (sorted.empty()) return 0.0;
+  return sorted[static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1))];
+}
+
+// A frame that builds a level is a construction frame: its cost is reported on its own. A steady frame
+// is one in which nothing happened that the game logs (no pickup, gate, death, state change, level)
+// and no object was made or removed: those are where the allocation goal holds. Every frame that is not a construction frame counts
+// towards the simulation figures, events or not.
+void RunRace(benchmark::State& state, bool advanceLevels) {
+  Race race(advanceLevels);
   for (int i = 0; i < 30; ++i) race.Frame();  // the level is built, the first activations are done
-  std::vector<double> frameMicros;
-  frameMicros.reserve(1 << 16);
+  std::vector<double> simMicros, buildMicros;
+  simMicros.reserve(1 << 16);
+  buildMicros.reserve(64);
+  long long steadyFrames = 0, steadyAllocs = 0, steadyFramesAllocating = 0;
   const double gameStart = race.engine.time().Now();
-  const auto wallStart = std::chrono::steady_clock::now();
   for (auto _ : state) {
     race.Drive();
+    const long long events = race.events, levels = race.levelsBuilt;
+    const std::size_t objects = race.engine.scene().ObjectCount();
+    const long long allocsBefore = allocations.load(std::memory_order_relaxed);
     const auto t0 = std::chrono::steady_clock::now();
     race.engine.Frame(1.0 / 60.0);
     const auto t1 = std::chrono::steady_clock::now();
-    frameMicros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    const long long allocs = allocations.load(std::memory_order_relaxed) - allocsBefore;
+    const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
+    if (race.levelsBuilt != levels) {
+      buildMicros.push_back(us);
+    } else {
+      simMicros.push_back(us);
+      if (race.events == events && race.engine.scene().ObjectCount() == objects) {
+        ++steadyFrames;
+        steadyAllocs += allocs;
+        if (allocs != 0) ++steadyFramesAllocating;
+      }
+    }
   }
   // Simulated time per wall time counts the frames alone, as the per-frame figures do.
   double wall = 0.0;
-  for (double us : frameMicros) wall += us * 1e-6;
-  (void)wallStart;
+  for (double us : simMicros) wall += us * 1e-6;
+  for (double us : buildMicros) wall += us * 1e-6;
   const double game = race.engine.time().Now() - gameStart;
-  std::sort(frameMicros.begin(), frameMicros.end());
-  auto pct = [&](double p) {
-    if (frameMicros.empty()) return 0.0;
-    const auto i = static_cast<std::size_t>(p * static_cast<double>(frameMicros.size() - 1));
-    return frameMicros[i];
-  };
-  state.counters["median_us"] = pct(0.5);
-  state.counters["p99_us"] = pct(0.99);
+  std::sort(simMicros.begin(), simMicros.end());
+  std::sort(buildMicros.begin(), buildMicros.end());
+  const double median = Percentile(simMicros, 0.5), p99 = Percentile(simMicros, 0.99);
+  state.counters["median_us"] = median;
+  state.counters["p99_us"] = p99;
+  state.counters["p99_over_median"] = median > 0.0 ? p99 / median : 0.0;
+  state.counters["max_us"] = simMicros.empty() ? 0.0 : simMicros.back();
+  state.counters["build_frames"] = static_cast<double>(buildMicros.size());
+  state.counters["build_median_us"] = Percentile(buildMicros, 0.5);
+  state.counters["build_max_us"] = buildMicros.empty() ? 0.0 : buildMicros.back();
+  state.counters["steady_frames"] = static_cast<double>(steadyFrames);
+  state.counters["allocs_per_steady_frame"] =
+      steadyFrames > 0 ? static_cast<double>(steadyAllocs) / static_cast<double>(steadyFrames) : 0.0;
+  state.counters["steady_frames_allocating"] = static_cast<double>(steadyFramesAllocating);
   state.counters["sim_per_wall"] = wall > 0.0 ? game / wall : 0.0;
   state.counters["sessions"] = static_cast<double>(race.sessions);
   state.counters["bots"] = static_cast<double>(race.session->enemies.size());
+  std::printf("%s: median %.1f us, p99 %.1f us, p99/median %.2f, max %.1f us; %zu construction frames "
+              "(median %.1f us, max %.1f us); %lld steady frames, %.3f allocations per steady frame "
+              "(%lld frames allocating); %d sessions\n",
+              advanceLevels ? "levels 1-10" : "layout 1", median, p99, median > 0.0 ? p99 / median : 0.0,
+              simMicros.empty() ? 0.0 : simMicros.back(), buildMicros.size(), Percentile(buildMicros, 0.5),
+              buildMicros.empty() ? 0.0 : buildMicros.back(), steadyFrames,
+              steadyFrames > 0 ? static_cast<double>(steadyAllocs) / static_cast<double>(steadyFrames) : 0.0,
+              steadyFramesAllocating, race.sessions);
 }
+
+void BM_RaceLayout1(benchmark::State& state) { RunRace(state, false); }
 // 36,000 frames: ten minutes of play, many sessions of layout 1.
 BENCHMARK(BM_RaceLayout1)->Iterations(36000)->Unit(benchmark::kMillisecond);
+
+// Each session moves on to the next level: ten sessions walk through levels 1 to 10.
+void BM_RaceLevels(benchmark::State& state) { RunRace(state, true); }
+BENCHMARK(BM_RaceLevels)->Iterations(36000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -11,41 +11,61 @@
 
 namespace ff {
 
-Mat4 Transform::LocalToWorldMatrix() const {
-  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1.0f), localScale_);
-  return parent_ != nullptr ? parent_->LocalToWorldMatrix() * local : local;
+void Transform::InvalidateTree() {
+  stale_ = true;
+  ++poseVersion_;
+  inverseStale_ = true;
+  for (Transform* c : children_) c->Invalidate();
 }
 
-Mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
-
-Vec3 Transform::position() const {
-  return parent_ != nullptr ? parent_->TransformPoint(localPosition_) : localPosition_;
+// The same arithmetic, in the same order, as composing the chain afresh on every call: cached and
+// uncached poses agree to the bit.
+void Transform::Recompute() const {
+  const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                     glm::scale(Mat4(1.0f), localScale_);
+  if (parent_ != nullptr) {
+    const Mat4& up = parent_->WorldMatrix();
+    world_ = up * local;
+    worldPosition_ = Vec3(up * Vec4(localPosition_, 1.0f));
+    worldRotation_ = Rotation::Normalize(parent_->worldRotation_ * localRotation_);
+    worldScale_ = parent_->worldScale_ * localScale_;
+  } else {
+    world_ = local;
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  stale_ = false;
 }
 
-Quat Transform::rotation() const {
-  return parent_ != nullptr ? Rotation::Normalize(parent_->rotation() * localRotation_) : localRotation_;
+const Mat4& Transform::InverseWorldMatrix() const {
+  Refresh();
+  if (inverseStale_) {
+    inverseWorld_ = glm::inverse(world_);
+    inverseStale_ = false;
+  }
+  return inverseWorld_;
 }
 
-Vec3 Transform::lossyScale() const {
-  return parent_ != nullptr ? parent_->lossyScale() * localScale_ : localScale_;
-}
+Mat4 Transform::LocalToWorldMatrix() const { return WorldMatrix(); }
+
+Mat4 Transform::WorldToLocalMatrix() const { return InverseWorldMatrix(); }
 
 void Transform::SetPosition(const Vec3& p) {
   localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(p) : p;
+  Invalidate();
 }
 
 void Transform::SetRotation(const Quat& q) {
   localRotation_ = parent_ != nullptr ? Rotation::Normalize(glm::inverse(parent_->rotation()) * q)
                                       : Rotation::Normalize(q);
+  Invalidate();
 }
 
-Vec3 Transform::TransformPoint(const Vec3& local) const {
-  return Vec3(LocalToWorldMatrix() * Vec4(local, 1.0f));
-}
+Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(WorldMatrix() * Vec4(local, 1.0f)); }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
-  return Vec3(WorldToLocalMatrix() * Vec4(world, 1.0f));
+  return Vec3(InverseWorldMatrix() * Vec4(world, 1.0f));
 }
 
 void Transform::Rotate(const Vec3& eulerDegrees, bool worldSpace) {
@@ -121,12 +141,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Vec3 ps = parent_ != nullptr ? parent_->lossyScale() : Vec3(1.0f);
     localScale_ = Vec3(ps.x != 0.0f ? s.x / ps.x : s.x, ps.y != 0.0f ? s.y / ps.y : s.y,
                        ps.z != 0.0f ? s.z / ps.z : s.z);
+    Invalidate();
   }
   owner_->scene().HierarchyChanged(*owner_);
 }
 
 void Transform::AttachRaw(Transform* newParent, int index) {
   parent_ = newParent;
+  Invalidate();
   if (newParent == nullptr) return;
   auto& sib = newParent->children_;
   if (index < 0 || index >= static_cast<int>(sib.size())) {
@@ -141,6 +163,7 @@ void Transform::DetachRaw() {
   auto& sib = parent_->children_;
   sib.erase(std::find(sib.begin(), sib.end(), this));
   parent_ = nullptr;
+  Invalidate();
 }
 
 }  // namespace ff

@@ -1,7 +1,10 @@
 // Position, rotation and scale of a scene object relative to its parent, and the hierarchy links.
-// World values are computed from the parent chain when asked for; hierarchies here are shallow.
+// World values are kept from the last time they were asked for and recomputed only after the local
+// pose of the object or of an ancestor changed: physics and the game read world poses many times per
+// step, while most objects (wings on a stick, parts of a runner) change only with their parent.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -24,16 +27,41 @@ class Transform {
   const Vec3& localPosition() const { return localPosition_; }
   const Quat& localRotation() const { return localRotation_; }
   const Vec3& localScale() const { return localScale_; }
-  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
-  void SetLocalRotation(const Quat& q) { localRotation_ = Rotation::Normalize(q); }
-  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  void SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    Invalidate();
+  }
+  void SetLocalRotation(const Quat& q) {
+    localRotation_ = Rotation::Normalize(q);
+    Invalidate();
+  }
+  void SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    Invalidate();
+  }
   Vec3 localEulerAngles() const { return Rotation::ToEuler(localRotation_); }
-  void SetLocalEulerAngles(const Vec3& e) { localRotation_ = Rotation::Euler(e); }
+  void SetLocalEulerAngles(const Vec3& e) {
+    localRotation_ = Rotation::Euler(e);
+    Invalidate();
+  }
 
   // --- world pose
-  Vec3 position() const;
-  Quat rotation() const;
-  Vec3 lossyScale() const;  // the product of the scales up the chain (no skew)
+  Vec3 position() const {
+    Refresh();
+    return worldPosition_;
+  }
+  Quat rotation() const {
+    Refresh();
+    return worldRotation_;
+  }
+  // The product of the scales up the chain (no skew).
+  Vec3 lossyScale() const {
+    Refresh();
+    return worldScale_;
+  }
+  // Changes whenever the world pose may have changed (an edit of this object or of an ancestor), so
+  // a cache of something derived from the pose can tell it is still current without reading it.
+  std::uint32_t poseVersion() const { return poseVersion_; }
   void SetPosition(const Vec3& p);
   void SetRotation(const Quat& q);
   Vec3 eulerAngles() const { return Rotation::ToEuler(rotation()); }
@@ -79,6 +107,20 @@ class Transform {
   friend class Scene;
   void AttachRaw(Transform* newParent, int index = -1);
   void DetachRaw();
+  // A stale object has stale descendants, so marking stops at the first one already stale.
+  void Invalidate() {
+    if (!stale_) InvalidateTree();
+  }
+  void InvalidateTree();
+  void Refresh() const {
+    if (stale_) Recompute();
+  }
+  void Recompute() const;
+  const Mat4& WorldMatrix() const {
+    Refresh();
+    return world_;
+  }
+  const Mat4& InverseWorldMatrix() const;
 
   SceneObject* owner_;
   Transform* parent_ = nullptr;
@@ -86,6 +128,15 @@ class Transform {
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};
+  // The cached world pose; an ancestor is never stale while its descendant is fresh.
+  mutable Mat4 world_{1.0f};
+  mutable Mat4 inverseWorld_{1.0f};
+  mutable Vec3 worldPosition_{0.0f};
+  mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable Vec3 worldScale_{1.0f};
+  mutable bool stale_ = true;
+  mutable bool inverseStale_ = true;
+  std::uint32_t poseVersion_ = 0;
 };
 
 }  // namespace ff

@@ -127,23 +127,27 @@ void PhysicsWorld::Unregister(Rigidbody& b) {
 void PhysicsWorld::MarkDirty(Collider& c) {
   if (c.world_ == this && c.slot_ >= 0) {
     colliders_[c.slot_].dirty = true;
+    colliders_[c.slot_].shapeFresh = false;
     staticsPending_ = true;
   }
 }
 
 void PhysicsWorld::EndContactsOf(Key key) {
-  for (auto it = contacts_.begin(); it != contacts_.end();) {
-    if (it->first.first != key && it->first.second != key) {
-      ++it;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < contacts_.size(); ++i) {
+    auto& entry = contacts_[i];
+    if (entry.first.first != key && entry.first.second != key) {
+      if (kept != i) contacts_[kept] = std::move(entry);
+      ++kept;
       continue;
     }
     // The leaving side may already be gone by the time of the dispatch; Send checks both ids.
-    if (it->second.reported) {
-      Push(events_, it->second.trigger ? ContactDispatch::Kind::TriggerExit : ContactDispatch::Kind::CollisionExit,
-           it->second);
+    if (entry.second.reported) {
+      Push(events_, entry.second.trigger ? ContactDispatch::Kind::TriggerExit : ContactDispatch::Kind::CollisionExit,
+           entry.second);
     }
-    it = contacts_.erase(it);
   }
+  contacts_.erase(contacts_.begin() + static_cast<std::ptrdiff_t>(kept), contacts_.end());
 }
 
 // --- ignored pairs -------------------------------------------------------------------------------
@@ -212,6 +216,7 @@ void PhysicsWorld::ResolveAttachments() {
     const int slot = body != nullptr ? body->slot_ : -1;
     if (slot != e.body) {
       e.dirty = true;
+      e.shapeFresh = false;
       if (e.inGrid) {
         grid_.Remove(i);
         e.inGrid = false;
@@ -269,6 +274,7 @@ void PhysicsWorld::RefreshStatics() {
     ColliderEntry& e = colliders_[i];
     if (e.inGrid) grid_.Remove(i);
     e.shape = e.collider->ComputeWorldShape();
+    e.shapeFresh = false;  // a static's shape is not kept by the body cache
     grid_.Insert(i, e.shape.bounds);
     e.inGrid = true;
     e.dirty = false;
@@ -277,14 +283,41 @@ void PhysicsWorld::RefreshStatics() {
   staticsPending_ = false;
 }
 
+void PhysicsWorld::RefreshShape(int colliderSlot) {
+  ColliderEntry& e = colliders_[colliderSlot];
+  const Transform& t = *e.self;
+  // Nothing up the chain was touched since the shape was computed: it is current.
+  if (e.shapeFresh && t.poseVersion() == e.poseVersion) return;
+  const Vec3 p = t.position(), sc = t.lossyScale();
+  const Quat q = t.rotation();
+  e.poseVersion = t.poseVersion();
+  if (e.shapeFresh && p == e.wp && q == e.wq && sc == e.ws) return;
+  e.shape = e.collider->ComputeWorldShape();
+  e.wp = p;
+  e.wq = q;
+  e.ws = sc;
+  e.shapeFresh = true;
+}
+
 void PhysicsWorld::RefreshBodyShapes(int bodySlot) {
-  for (int ci : bodies_[bodySlot].colliders) colliders_[ci].shape = colliders_[ci].collider->ComputeWorldShape();
+  for (int ci : bodies_[bodySlot].colliders) RefreshShape(ci);
+}
+
+// A translated shape is no longer what its pose computes to bit for bit, so it is computed afresh next
+// time; the pair loop's copy of the bounds follows.
+void PhysicsWorld::TranslateShape(int colliderSlot, const Vec3& d) {
+  ColliderEntry& e = colliders_[colliderSlot];
+  e.shape.Translate(d);
+  if (d != Vec3(0.0f)) e.shapeFresh = false;
+  if (colliderSlot < static_cast<int>(activeOf_.size()) && activeOf_[colliderSlot] >= 0) {
+    active_[activeOf_[colliderSlot]].bounds = e.shape.bounds;
+  }
 }
 
 void PhysicsWorld::MoveBody(int bodySlot, const Vec3& delta) {
   Transform& t = bodies_[bodySlot].body->transform();
   t.SetPosition(t.position() + delta);
-  for (int ci : bodies_[bodySlot].colliders) colliders_[ci].shape.Translate(delta);
+  for (int ci : bodies_[bodySlot].colliders) TranslateShape(ci, delta);
 }
 
 // --- contacts ------------------------------------------------------------------------------------
@@ -293,7 +326,10 @@ void PhysicsWorld::Touch(int ia, int ib, bool trigger, const ContactPoint& onA, 
   const ColliderEntry& a = colliders_[ia];
   const ColliderEntry& b = colliders_[ib];
   const PairKey k = PairOf(a.key, b.key);
-  Contact& c = contacts_[k];
+  auto at = std::lower_bound(contacts_.begin(), contacts_.end(), k,
+                             [](const std::pair<PairKey, Contact>& e, const PairKey& key) { return e.first < key; });
+  if (at == contacts_.end() || at->first != k) at = contacts_.insert(at, {k, Contact{}});
+  Contact& c = at->second;
   if (c.stamp < 0 || !c.a) {
     // Store with `a` as the lower key so the stored point's normal has one meaning.
     const bool aFirst = a.key == k.first;
@@ -385,8 +421,9 @@ void PhysicsWorld::Step(float dt) {
     }
     b->pendingAcceleration_ = Vec3(0.0f);
     b->pendingAngularAcceleration_ = Vec3(0.0f);
-    RefreshBodyShapes(bi);
+    // A body that collides with nothing needs its shapes only for ray casts, which refresh them.
     if (!b->detectCollisions() || bodies_[bi].colliders.empty()) continue;
+    RefreshBodyShapes(bi);
     float inner = 1e30f;
     for (int ci : bodies_[bi].colliders) inner = std::min(inner, colliders_[ci].shape.innerRadius);
     const float travel = glm::length(b->velocity()) * dt;
@@ -395,6 +432,22 @@ void PhysicsWorld::Step(float dt) {
     subSteps = std::max(subSteps, moves_[bi]);
   }
   subSteps_ = subSteps;
+
+  // The colliding bodies' colliders in the order the pairs are tested; nothing in the step adds or
+  // removes bodies or changes which of them collide.
+  active_.clear();
+  activeOf_.assign(colliders_.size(), -1);
+  bodyEnd_.assign(bodies_.size(), 0);
+  for (int bi = 0; bi < static_cast<int>(bodies_.size()); ++bi) {
+    Rigidbody* b = bodies_[bi].body;
+    if (b != nullptr && b->detectCollisions()) {
+      for (int ci : bodies_[bi].colliders) {
+        activeOf_[ci] = static_cast<int>(active_.size());
+        active_.push_back(Active{colliders_[ci].shape.bounds, ci, bi, !b->isKinematic()});
+      }
+    }
+    bodyEnd_[bi] = static_cast<int>(active_.size());
+  }
 
   moved_.assign(bodies_.size(), 0);
   for (int sub = 0; sub < subSteps; ++sub) {
@@ -417,35 +470,112 @@ void PhysicsWorld::Step(float dt) {
       if (angle > 1e-9f) {
         RefreshBodyShapes(bi);
       } else {
-        for (int ci : bodies_[bi].colliders) colliders_[ci].shape.Translate(d);
+        for (int ci : bodies_[bi].colliders) TranslateShape(ci, d);
       }
     }
-    for (int bi = 0; bi < static_cast<int>(bodies_.size()); ++bi) {
-      Rigidbody* b = bodies_[bi].body;
-      if (b == nullptr || !b->detectCollisions()) continue;
-      const BodyEntry& body = bodies_[bi];
-      for (std::size_t k = 0; k < body.colliders.size(); ++k) {
-        const int ci = body.colliders[k];
-        if (moved_[bi]) {
-          // Against statics: the broad phase narrows the course down to the few boxes nearby.
-          Bounds q = colliders_[ci].shape.bounds;
-          q.min -= Vec3(ContactOffset);
-          q.max += Vec3(ContactOffset);
-          grid_.Query(q, scratch_);
-          for (int si : scratch_) TestPair(ci, si, sub);
-        }
-        // Against later bodies, each pair once, whenever either side moved.
-        for (int bj = bi + 1; bj < static_cast<int>(bodies_.size()); ++bj) {
-          Rigidbody* o = bodies_[bj].body;
-          if (o == nullptr || !o->detectCollisions() || (!moved_[bi] && !moved_[bj])) continue;
-          for (int cj : bodies_[bj].colliders) TestPair(ci, cj, sub);
-        }
-      }
-    }
+    TestBodies(sub);
   }
   stepping_ = false;
   BuildEvents();
   Dispatch();
+}
+
+// Each colliding body against the statics near it (when it moved) and against every later body (when
+// either moved), in body order: the order decides how dynamic bodies are pushed apart, so it is kept.
+// Only a dynamic body moves while the pairs are resolved and its copy of the bounds follows it, so
+// the cheap rejections here see what TestPair would see. Kinematic bodies keep their bounds for the
+// whole pass: the pairs of them that can touch are found up front by a sweep along x, which keeps a
+// course strewn with resting pickups from costing every pair of them on every sub-step.
+void PhysicsWorld::TestBodies(int sub) {
+  movedActive_.clear();
+  dynamicActive_.clear();
+  sweep_.clear();
+  bool fixedMoved = false;
+  const int n = static_cast<int>(active_.size());
+  for (int i = 0; i < n; ++i) {
+    Active& x = active_[i];
+    x.bounds = colliders_[x.collider].shape.bounds;
+    const bool moved = moved_[x.body] != 0;
+    if (moved) movedActive_.push_back(i);
+    if (x.dynamic) {
+      dynamicActive_.push_back(i);
+    } else {
+      sweep_.push_back(i);
+      fixedMoved |= moved;
+    }
+  }
+  near_.clear();
+  if (fixedMoved) {
+    std::sort(sweep_.begin(), sweep_.end(), [this](int a, int b) {
+      const float xa = active_[a].bounds.min.x, xb = active_[b].bounds.min.x;
+      return xa < xb || (xa == xb && a < b);
+    });
+    // Twice the contact offset: wide enough that no pair the exact test accepts is left out.
+    const float margin = 2.0f * ContactOffset;
+    for (std::size_t s = 0; s < sweep_.size(); ++s) {
+      const Active& a = active_[sweep_[s]];
+      for (std::size_t t = s + 1; t < sweep_.size(); ++t) {
+        const Active& b = active_[sweep_[t]];
+        if (b.bounds.min.x > a.bounds.max.x + margin) break;
+        if (a.body == b.body || (!moved_[a.body] && !moved_[b.body])) continue;
+        if (b.bounds.min.y > a.bounds.max.y + margin || a.bounds.min.y > b.bounds.max.y + margin ||
+            b.bounds.min.z > a.bounds.max.z + margin || a.bounds.min.z > b.bounds.max.z + margin) {
+          continue;
+        }
+        near_.emplace_back(std::min(sweep_[s], sweep_[t]), std::max(sweep_[s], sweep_[t]));
+      }
+    }
+    std::sort(near_.begin(), near_.end());
+  }
+  std::size_t nearAt = 0;
+  // Past the last entry that moves, nothing is left to meet.
+  const int last = movedActive_.empty() ? -1 : movedActive_.back();
+  for (int i = 0; i <= last; ++i) {
+    const int ci = active_[i].collider;
+    const int bi = active_[i].body;
+    const bool selfMoved = moved_[bi] != 0;
+    if (!selfMoved && bodyEnd_[bi] > last) continue;
+    if (selfMoved) {
+      // Against statics: the broad phase narrows the course down to the few boxes nearby.
+      Bounds q = colliders_[ci].shape.bounds;
+      q.min -= Vec3(ContactOffset);
+      q.max += Vec3(ContactOffset);
+      grid_.Query(q, scratch_);
+      for (int si : scratch_) TestPair(ci, si, sub);
+    }
+    auto test = [&](int j) {
+      const Bounds& a = active_[i].bounds;
+      const Bounds grown{a.min - Vec3(ContactOffset), a.max + Vec3(ContactOffset)};
+      if (grown.Overlaps(active_[j].bounds)) TestPair(ci, active_[j].collider, sub);
+    };
+    const int from = bodyEnd_[bi];
+    while (nearAt < near_.size() && near_[nearAt].first < i) ++nearAt;
+    if (active_[i].dynamic) {
+      if (selfMoved) {
+        for (int j = from; j < n; ++j) test(j);
+      } else {
+        // A body at rest this sub-step meets only the later ones that move.
+        auto it = std::lower_bound(movedActive_.begin(), movedActive_.end(), from);
+        for (; it != movedActive_.end(); ++it) test(*it);
+      }
+      continue;
+    }
+    // A kinematic one: the later dynamic ones (those that move, when it does not) and the later
+    // kinematic ones the sweep found, merged back into index order.
+    auto dyn = std::lower_bound(dynamicActive_.begin(), dynamicActive_.end(), from);
+    std::size_t k = nearAt;
+    for (;;) {
+      while (dyn != dynamicActive_.end() && !selfMoved && !moved_[active_[*dyn].body]) ++dyn;
+      const bool haveNear = k < near_.size() && near_[k].first == i;
+      const bool haveDyn = dyn != dynamicActive_.end();
+      if (!haveNear && !haveDyn) break;
+      if (haveDyn && (!haveNear || *dyn < near_[k].second)) {
+        test(*dyn++);
+      } else {
+        test(near_[k++].second);
+      }
+    }
+  }
 }
 
 void PhysicsWorld::Push(std::vector<Event>& out, ContactDispatch::Kind kind, const Contact& c) {
@@ -459,8 +589,9 @@ void PhysicsWorld::Push(std::vector<Event>& out, ContactDispatch::Kind kind, con
 
 void PhysicsWorld::BuildEvents() {
   using K = ContactDispatch::Kind;
-  for (auto it = contacts_.begin(); it != contacts_.end();) {
-    Contact& c = it->second;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < contacts_.size(); ++i) {
+    Contact& c = contacts_[i].second;
     const bool touchedDuring = c.stamp == step_;
     const bool touchingNow = touchedDuring && c.lastSub == subSteps_ - 1;
     if (touchedDuring && !c.reported) {
@@ -470,11 +601,12 @@ void PhysicsWorld::BuildEvents() {
     if (!touchingNow) {
       // Passed through within one step: the start and the end are both reported, in that order.
       if (c.reported) Push(events_, c.trigger ? K::TriggerExit : K::CollisionExit, c);
-      it = contacts_.erase(it);
       continue;
     }
-    ++it;
+    if (kept != i) contacts_[kept] = std::move(contacts_[i]);
+    ++kept;
   }
+  contacts_.erase(contacts_.begin() + static_cast<std::ptrdiff_t>(kept), contacts_.end());
 }
 
 void PhysicsWorld::Dispatch() {
@@ -516,11 +648,35 @@ int PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float ma
     if (attachmentsDirty_) ResolveAttachments();
     RefreshStatics();
   }
+  // The ray's reach as a slab test against a shape's bounds, a little wider than exact, so that only
+  // shapes the ray plainly misses are skipped before the exact test.
+  Vec3 invDir;
+  for (int k = 0; k < 3; ++k) invDir[k] = std::fabs(dir[k]) < 1e-12f ? 0.0f : 1.0f / dir[k];
+  const float reach = std::min(maxDistance, 1e30f);
+  auto plainlyMissed = [&](const Bounds& b) {
+    constexpr float Slack = 0.01f;
+    float t0 = 0.0f, t1 = reach;
+    for (int k = 0; k < 3; ++k) {
+      const float lo = b.min[k] - Slack, hi = b.max[k] + Slack;
+      if (invDir[k] == 0.0f) {
+        if (origin[k] < lo || origin[k] > hi) return true;
+        continue;
+      }
+      float a = (lo - origin[k]) * invDir[k], c = (hi - origin[k]) * invDir[k];
+      if (a > c) std::swap(a, c);
+      t0 = std::max(t0, a);
+      t1 = std::min(t1, c);
+    }
+    return t1 < t0 - Slack;
+  };
   auto test = [&](int i, bool bodyShape) {
     ColliderEntry& e = colliders_[i];
     if (!queriesHitTriggers_ && e.collider->isTrigger()) return;
     // Body shapes may have moved since the step (the game moves its objects in its callbacks).
-    if (bodyShape) e.shape = e.collider->ComputeWorldShape();
+    if (bodyShape) {
+      RefreshShape(i);
+      if (plainlyMissed(e.shape.bounds)) return;
+    }
     float d;
     Vec3 n;
     if (ShapeTests::Ray(e.shape, origin, dir, maxDistance, d, n)) out.push_back(RaycastHit{e.collider, origin + dir * d, n, d});
@@ -530,7 +686,11 @@ int PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float ma
   for (const BodyEntry& b : bodies_) {
     for (int ci : b.colliders) test(ci, true);
   }
-  std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  // Nearest first, ties in the order found. An insertion sort: the lists are short, and a stable
+  // library sort would take a buffer from the heap on every ray.
+  for (std::size_t i = 1; i < out.size(); ++i) {
+    for (std::size_t j = i; j > 0 && out[j].distance < out[j - 1].distance; --j) std::swap(out[j], out[j - 1]);
+  }
   return static_cast<int>(out.size());
 }
 

@@ -94,6 +94,21 @@ class PhysicsWorld : public EngineSystem {
     Vec3 ls{1.0f};
     int ancestor = -1;
     WorldShape shape;
+    // A body collider's world pose when its shape was last computed; the shape is reused while the
+    // pose and the settings stay the same and no sub-step has moved the shape on its own.
+    bool shapeFresh = false;
+    std::uint32_t poseVersion = 0;  // the transform's pose version then
+    Vec3 wp{0.0f};
+    Quat wq{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 ws{1.0f};
+  };
+  // A collider of a colliding body as the pair loop sees it: its bounds kept next to each other so
+  // that rejecting a far pair costs a few compares, not a visit to the collider's whole record.
+  struct Active {
+    Bounds bounds;
+    int collider = -1;
+    int body = -1;
+    bool dynamic = false;  // only these move while the pairs are resolved (fixed for the step)
   };
   struct BodyEntry {
     Rigidbody* body = nullptr;
@@ -122,6 +137,9 @@ class PhysicsWorld : public EngineSystem {
   void ResolveAttachments();
   void RefreshStatics();
   void RefreshBodyShapes(int bodySlot);
+  void RefreshShape(int colliderSlot);
+  void TranslateShape(int colliderSlot, const Vec3& d);
+  void TestBodies(int sub);
   void TestPair(int ia, int ib, int sub);
   void Touch(int ia, int ib, bool trigger, const ContactPoint& onA, int sub);
   void MoveBody(int bodySlot, const Vec3& delta);
@@ -145,7 +163,9 @@ class PhysicsWorld : public EngineSystem {
   std::vector<Ancestor> ancestors_;
   std::vector<int> freeAncestors_;
   std::map<const Transform*, int> ancestorIndex_;  // lookup only; never iterated
-  std::map<PairKey, Contact> contacts_;
+  // Running contacts sorted by pair: ordered like a map, but a contact that starts reuses the room
+  // one that ended left, so a steady stream of touches allocates nothing.
+  std::vector<std::pair<PairKey, Contact>> contacts_;
   std::set<PairKey> ignored_;
   std::vector<Event> events_;
   std::vector<Event> dispatching_;
@@ -153,6 +173,13 @@ class PhysicsWorld : public EngineSystem {
   std::vector<int> changedStatics_;
   std::vector<int> moves_;  // sub-steps each body takes this step
   std::vector<char> moved_;
+  std::vector<Active> active_;  // in body order, then in each body's collider order
+  std::vector<int> activeOf_;   // collider slot to its index in active_, or -1
+  std::vector<int> bodyEnd_;    // body slot to the index in active_ just past its colliders
+  std::vector<int> movedActive_;    // indices in active_ whose body moves in this sub-step
+  std::vector<int> dynamicActive_;  // indices in active_ of dynamic bodies
+  std::vector<int> sweep_;          // the other indices, ordered along x
+  std::vector<std::pair<int, int>> near_;  // pairs of those whose bounds may touch, lower index first
   long long step_ = 0;
   int subSteps_ = 1;
   bool stepping_ = false;

@@ -55,8 +55,8 @@ void StaticGrid::Remove(int id) {
       for (int z = p.z0; z <= p.z1; ++z) {
         auto it = cells_.find(Key(x, z));
         if (it == cells_.end()) continue;
+        // An emptied cell stays, with its room: a static that moves every step lands in it again.
         erase(it->second);
-        if (it->second.empty()) cells_.erase(it);
       }
     }
   }

@@ -66,6 +66,7 @@ TweenId TweenManager::NewRecord() {
   }
   Record& r = *slots_[index];
   r.alive = true;
+  r.released = false;
   return TweenId{index, r.generation};
 }
 
@@ -82,9 +83,13 @@ void TweenManager::Compact() {
   needsCompact_ = false;
   auto release = [this](std::uint32_t index) {
     Record& r = *slots_[index];
+    // A sequence killed before the first compaction after it was made still has its items listed
+    // here as well: they are released with it and skipped when the walk reaches them.
+    if (r.released) return;
     const std::uint32_t generation = r.generation;
     r = Record{};
     r.generation = generation;
+    r.released = true;
     free_.push_back(index);
   };
   std::size_t kept = 0;

@@ -89,6 +89,7 @@ class TweenManager final : public EngineSystem {
   struct Record {
     std::uint32_t generation = 1;
     bool alive = false;
+    bool released = false;  // back on the free list: a second release would hand the slot out twice
     bool nested = false;
     bool isSequence = false;
     bool isCallback = false;  // a callback placed on a sequence's timeline

@@ -91,6 +91,27 @@ TEST_F(SequenceTest, ColourFlashLoopsRestartingAndAKillByIdLeavesTheColourItReac
   EXPECT_NEAR(colour.r, 0.5f, 1e-6f);
 }
 
+// Two runners flash in one frame: the second kills the first's sequence before it ever ran. Its slots
+// must be freed once each, or later tweens and sequences share a slot.
+TEST_F(SequenceTest, ASequenceKilledInTheFrameItWasMadeFreesEachOfItsSlotsOnce) {
+  Sequence first = Tweens::NewSequence();
+  first.Append(PointX(1.0f, 0.5f)).Append(PointY(1.0f, 0.5f)).SetId("Flash");
+  EXPECT_EQ(Tweens::Kill("Flash"), 1);
+  Quarters(1);
+  for (int round = 0; round < 3; ++round) {
+    Sequence next = Tweens::NewSequence();
+    next.Append(PointX(2.0f, 0.5f)).Append(PointY(2.0f, 0.5f)).SetId("Flash");
+    Quarters(1);
+  }
+  Tweens::Kill("Flash");
+  point = Vec2(0.0f);
+  Sequence last = Tweens::NewSequence();
+  last.Append(PointX(4.0f, 1.0f)).Join(PointY(8.0f, 1.0f));
+  Quarters(2);  // half way: both items of the last sequence are alive and separate
+  EXPECT_NEAR(point.x, 2.0f, 1e-5f);
+  EXPECT_NEAR(point.y, 4.0f, 1e-5f);
+}
+
 TEST_F(SequenceTest, YoyoSequencePlaysBackwardsOnOddCycles) {
   Sequence s = Tweens::NewSequence();
   s.Append(PointX(4.0f, 0.5f)).Append(PointY(4.0f, 0.5f)).SetLoops(2, LoopType::Yoyo);
