@@ -63,7 +63,10 @@ class ScreenshotTest : public ::testing::Test {
   static std::shared_ptr<const Sprite> Shot(const std::string& name, double at, bool autoplay) {
     const fs::path file = *dir_ / (name + ".png");
     const fs::path data = *dir_ / ("data-" + name);
-    const std::string cmd = "xvfb-run -a -s '-screen 0 1280x1024x24' " + Quote(binary_) + " --screenshot " +
+    // The GL driver is loaded and unloaded by the window library; what it leaves behind is the
+    // driver's, reported from a module already gone, so leak checking is off for these runs only
+    // (the sanitizers still watch every access, and the headless tests check our own leaks).
+    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' " + Quote(binary_) + " --screenshot " +
                             Quote(file.string()) + " --at " + std::to_string(at) + (autoplay ? " --autoplay" : "") +
                             " --seed 7 --data-dir " + Quote(data.string()) + " > " + Quote((*dir_ / (name + ".log")).string()) +
                             " 2>&1";
