@@ -26,17 +26,6 @@ namespace ff {
 
 namespace {
 
-template <class T>
-T* OnTagged(Scene& scene, const char* tag) {
-  SceneObject* o = scene.FindWithTag(tag);
-  return o != nullptr ? o->GetComponent<T>() : nullptr;
-}
-
-SceneObject* FirstDescendant(const Transform& root, const char* tag) {
-  std::vector<SceneObject*> found = TransformExtensions::FindObjectsWithTag(root, tag);
-  return found.empty() ? nullptr : found.front();
-}
-
 // Every occurrence of `word` taken out, then what is left read as a whole decimal integer.
 int GateNumber(std::string name, const std::string& word) {
   for (std::size_t at = name.find(word); at != std::string::npos; at = name.find(word)) name.erase(at, word.size());
@@ -63,15 +52,15 @@ void CharCollecter::SetBot(bool bot) { isBot = bot; }
 
 void CharCollecter::OnStart() {
   Scene& s = scene();
-  animManager = OnTagged<AnimationManager>(s, "AnimationManager");
-  audioManager = OnTagged<AudioManager>(s, "AudioManager");
-  sceneManager = OnTagged<SceneManager>(s, "SceneManager");
-  guiManager = OnTagged<GUIManager>(s, "GUIManager");
+  animManager = s.FindComponentWithTag<AnimationManager>("AnimationManager");
+  audioManager = s.FindComponentWithTag<AudioManager>("AudioManager");
+  sceneManager = s.FindComponentWithTag<SceneManager>("SceneManager");
+  guiManager = s.FindComponentWithTag<GUIManager>("GUIManager");
   const Transform& root = transform();
-  leftStick = FirstDescendant(root, "LeftStick");
-  rightStick = FirstDescendant(root, "RightStick");
-  leftStickPoint = FirstDescendant(root, "LeftStickPoint");
-  rightStickPoint = FirstDescendant(root, "RightStickPoint");
+  leftStick = TransformExtensions::FirstWithTag(root, "LeftStick");
+  rightStick = TransformExtensions::FirstWithTag(root, "RightStick");
+  leftStickPoint = TransformExtensions::FirstWithTag(root, "LeftStickPoint");
+  rightStickPoint = TransformExtensions::FirstWithTag(root, "RightStickPoint");
   MeshRenderer* r = gameObject().GetComponentInChildren<MeshRenderer>(true);
   playerMaterial = r;
   if (r != nullptr) {

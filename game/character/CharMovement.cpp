@@ -23,19 +23,8 @@ namespace ff {
 namespace {
 
 template <class T>
-T* OnTagged(Scene& scene, const char* tag) {
-  SceneObject* o = scene.FindWithTag(tag);
-  return o != nullptr ? o->GetComponent<T>() : nullptr;
-}
-
-SceneObject* FirstDescendant(const Transform& root, const char* tag) {
-  std::vector<SceneObject*> found = TransformExtensions::FindObjectsWithTag(root, tag);
-  return found.empty() ? nullptr : found.front();
-}
-
-template <class T>
 T* OnDescendant(const Transform& root, const char* tag) {
-  SceneObject* o = FirstDescendant(root, tag);
+  SceneObject* o = TransformExtensions::FirstWithTag(root, tag);
   return o != nullptr ? o->GetComponent<T>() : nullptr;
 }
 
@@ -56,9 +45,9 @@ CharMovement::CharMovement(const CharMovement& o)
 
 void CharMovement::OnStart() {
   Scene& s = scene();
-  sceneManager = OnTagged<SceneManager>(s, "SceneManager");
-  audioManager = OnTagged<AudioManager>(s, "AudioManager");
-  animManager = OnTagged<AnimationManager>(s, "AnimationManager");
+  sceneManager = s.FindComponentWithTag<SceneManager>("SceneManager");
+  audioManager = s.FindComponentWithTag<AudioManager>("AudioManager");
+  animManager = s.FindComponentWithTag<AnimationManager>("AnimationManager");
   rigidbody = gameObject().GetComponent<Rigidbody>();
   animator = gameObject().GetComponent<CharAnimator>();
   // Bots carry their collector on a child so its trigger volume can differ from the body's.
@@ -68,7 +57,7 @@ void CharMovement::OnStart() {
   wingAnimator = OnDescendant<Animator>(root, "WingAnimator");
   trailVfxLeft = OnDescendant<TrailRenderer>(root, "KanatTrailLeft");
   trailVfxRight = OnDescendant<TrailRenderer>(root, "KanatTrailRight");
-  speedVfx = FirstDescendant(root, "SpeedVfx");
+  speedVfx = TransformExtensions::FirstWithTag(root, "SpeedVfx");
   if (speedVfx) speedVfx->SetActive(false);
 }
 

@@ -32,12 +32,6 @@ namespace ff {
 
 namespace {
 
-template <class T>
-T* FindOnTag(Scene& scene, const char* tag) {
-  SceneObject* o = scene.FindWithTag(tag);
-  return o != nullptr ? o->GetComponent<T>() : nullptr;
-}
-
 // Walls and bots show their text on the first world-space label of their hierarchy.
 void SetFirstLabel(SceneObject& root, const std::string& text) {
   if (auto* label = root.GetComponentInChildren<WorldLabel>(true)) label->text = text;
@@ -77,11 +71,11 @@ void SceneManager::SetState(SceneState next) {
 
 void SceneManager::OnStart() {
   Scene& s = scene();
-  levelManager = FindOnTag<LevelManager>(s, "LevelManager");
-  uiManager = FindOnTag<GUIManager>(s, "GUIManager");
-  audioManager = FindOnTag<AudioManager>(s, "AudioManager");
-  animManager = FindOnTag<AnimationManager>(s, "AnimationManager");
-  vcam = FindOnTag<FollowCamera>(s, "VCAM");
+  levelManager = s.FindComponentWithTag<LevelManager>("LevelManager");
+  uiManager = s.FindComponentWithTag<GUIManager>("GUIManager");
+  audioManager = s.FindComponentWithTag<AudioManager>("AudioManager");
+  animManager = s.FindComponentWithTag<AnimationManager>("AnimationManager");
+  vcam = s.FindComponentWithTag<FollowCamera>("VCAM");
   LoadResources();
   PreloadVfxs();
   uiManager->SetUIState(UIState::MainMenu, false, 0.0f, 1.0f);

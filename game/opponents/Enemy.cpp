@@ -24,16 +24,6 @@
 
 namespace ff {
 
-namespace {
-
-template <class T>
-Ref<T> FindOnTag(Scene& scene, std::string_view tag) {
-  SceneObject* o = scene.FindWithTag(tag);
-  return o != nullptr ? Ref<T>(o->GetComponent<T>()) : Ref<T>();
-}
-
-}  // namespace
-
 AnimatorSettings Enemy::DefaultStateMachine() {
   using Type = AnimatorSettings::ParameterType;
   using Mode = AnimatorSettings::ConditionMode;
@@ -62,8 +52,8 @@ void Enemy::SetUp() {
   if (isSetUp_) return;
   isSetUp_ = true;
   Scene& s = scene();
-  sceneManager = FindOnTag<SceneManager>(s, "SceneManager");
-  animManager = FindOnTag<AnimationManager>(s, "AnimationManager");
+  sceneManager = s.FindComponentWithTag<SceneManager>("SceneManager");
+  animManager = s.FindComponentWithTag<AnimationManager>("AnimationManager");
   animator = gameObject().GetComponent<CharAnimator>();
   if (Animator* machine = gameObject().GetComponentInChildren<Animator>(true); machine != nullptr && animator) {
     if (machine->settings().parameters.empty()) machine->SetController(DefaultStateMachine());

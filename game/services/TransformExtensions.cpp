@@ -21,4 +21,9 @@ std::vector<SceneObject*> TransformExtensions::FindObjectsWithTag(const Transfor
   return out;
 }
 
+SceneObject* TransformExtensions::FirstWithTag(const Transform& parent, std::string_view tag) {
+  std::vector<SceneObject*> found = FindObjectsWithTag(parent, tag);
+  return found.empty() ? nullptr : found.front();
+}
+
 }  // namespace ff

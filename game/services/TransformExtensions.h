@@ -14,6 +14,8 @@ class TransformExtensions {
   // Every descendant of `parent` (not `parent` itself) whose tag equals `tag` exactly, active or not,
   // depth-first in child-index order: a match comes before its own matching descendants.
   static std::vector<SceneObject*> FindObjectsWithTag(const Transform& parent, std::string_view tag);
+  // The first match of that search, or null: how a runner finds each of its tagged parts.
+  static SceneObject* FirstWithTag(const Transform& parent, std::string_view tag);
 };
 
 }  // namespace ff

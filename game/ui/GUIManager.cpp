@@ -25,20 +25,10 @@ const char* UIStateName(UIState state) {
   return "?";
 }
 
-namespace {
-
-template <class T>
-T* FindOnTag(Scene& scene, const char* tag) {
-  SceneObject* o = scene.FindWithTag(tag);
-  return o != nullptr ? o->GetComponent<T>() : nullptr;
-}
-
-}  // namespace
-
 void GUIManager::FindPeers() {
-  levelManager = FindOnTag<LevelManager>(scene(), "LevelManager");
-  sceneManager = FindOnTag<SceneManager>(scene(), "SceneManager");
-  audioManager = FindOnTag<AudioManager>(scene(), "AudioManager");
+  levelManager = scene().FindComponentWithTag<LevelManager>("LevelManager");
+  sceneManager = scene().FindComponentWithTag<SceneManager>("SceneManager");
+  audioManager = scene().FindComponentWithTag<AudioManager>("AudioManager");
 }
 
 void GUIManager::OnStart() {

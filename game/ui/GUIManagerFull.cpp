@@ -37,12 +37,6 @@ namespace ff {
 
 namespace {
 
-template <class T>
-T* FindOnTag(Scene& scene, const char* tag) {
-  SceneObject* o = scene.FindWithTag(tag);
-  return o != nullptr ? o->GetComponent<T>() : nullptr;
-}
-
 std::shared_ptr<const Sprite> LoadSprite(Engine& engine, const char* path) {
   Resources& resources = engine.Service<Resources>();
   RegisterUiResources(resources);
@@ -70,8 +64,8 @@ void GUIManagerFull::SetLevelProgressBar(Slider* slider) { levelProgressBar_ = s
 void GUIManagerFull::OnCreate() {
   SceneObject& self = gameObject();
   SceneObject& safeArea = UiElements::Child(self, "SafeArea");
-  _audioManager = FindOnTag<AudioManager>(scene(), "AudioManager");
-  _animManager = FindOnTag<AnimationManager>(scene(), "AnimationManager");
+  _audioManager = scene().FindComponentWithTag<AudioManager>("AudioManager");
+  _animManager = scene().FindComponentWithTag<AnimationManager>("AnimationManager");
   _mainCamera = scene().FindWithTag("MainCamera");
   _levelCompletedSprite = LoadSprite(engine(), "Canvas/levelCompleted");
   _levelNextSprite = LoadSprite(engine(), "Canvas/levelNext");
@@ -116,9 +110,9 @@ void GUIManagerFull::OnCreate() {
 }
 
 void GUIManagerFull::FindPeers() {
-  levelManager = FindOnTag<LevelManager>(scene(), "LevelManager");
-  sceneManager = FindOnTag<SceneManager>(scene(), "SceneManager");
-  audioManager = FindOnTag<AudioManager>(scene(), "AudioManager");
+  levelManager = scene().FindComponentWithTag<LevelManager>("LevelManager");
+  sceneManager = scene().FindComponentWithTag<SceneManager>("SceneManager");
+  audioManager = scene().FindComponentWithTag<AudioManager>("AudioManager");
 }
 
 void GUIManagerFull::OnStart() {

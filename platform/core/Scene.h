@@ -53,6 +53,12 @@ class Scene {
   SceneObject* FindWithTag(std::string_view tag) const;
   std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
   SceneObject* Find(std::string_view name) const;
+  // The component T on the first active object with `tag`; null when there is none or it lacks one.
+  template <class T>
+  T* FindComponentWithTag(std::string_view tag) const {
+    SceneObject* o = FindWithTag(tag);
+    return o != nullptr ? o->GetComponent<T>() : nullptr;
+  }
   template <class T>
   T* FindObjectOfType() const {
     for (const auto& o : objects_) {
