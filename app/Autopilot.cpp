@@ -107,10 +107,11 @@ std::optional<Vec2> Autopilot::ResultButtonPoint(Engine& engine) {
   GUIManager* gui = holder != nullptr ? holder->GetComponent<GUIManager>() : nullptr;
   if (gui == nullptr) return std::nullopt;
   if (gui->guiActiveState != UIState::SucessLevel && gui->guiActiveState != UIState::FailLevel) return std::nullopt;
-  // The result screen takes a press anywhere as a press of its button until it draws real buttons;
-  // then this becomes the centre of the button's screen rectangle from the interface's hit test.
-  const Screen& screen = engine.screen();
-  return Vec2(0.5f * static_cast<float>(screen.width()), 0.25f * static_cast<float>(screen.height()));
+  // The centre of the shown button, where the interface's hit test takes the press; nothing while the
+  // button has not appeared yet.
+  Vec2 point(0.0f);
+  if (!gui->ResultButtonScreenPoint(ButtonType::Normal, point)) return std::nullopt;
+  return point;
 }
 
 // ------------------------------------------------------------------------------- each frame
@@ -127,7 +128,7 @@ void Autopilot::BeforeFrame(Engine& engine, double realDelta) {
   GUIManager* gui = guiHolder != nullptr ? guiHolder->GetComponent<GUIManager>() : nullptr;
   if (session == nullptr || gui == nullptr) return;
 
-  if (ResultButtonPoint(engine)) {
+  if (gui->guiActiveState == UIState::SucessLevel || gui->guiActiveState == UIState::FailLevel) {
     menuFrames_ = 0;
     OnResultScreen(engine);
     return;

@@ -235,7 +235,6 @@ int RunScreenshot(const Options& options) {
       if (script) script->BeforeFrame(engine, FrameDelta);
       if (autopilot) autopilot->BeforeFrame(engine, FrameDelta);
       engine.Frame(FrameDelta);
-      if (!autopilot) PressResultButtonOnTap(engine);
     }
     renderer.DrawFrame(engine.screen().renderWidth(), engine.screen().renderHeight());
     int w = 0, h = 0;
@@ -298,8 +297,7 @@ int RunDesktop(const Options& options) {
         if (script) script->BeforeFrame(engine, real);
         if (autopilot) autopilot->BeforeFrame(engine, real);
         engine.Frame(real);
-        if (!autopilot) PressResultButtonOnTap(engine);
-        if (options.seconds && engine.time().Now() >= *options.seconds) glfwSetWindowShouldClose(window, GLFW_TRUE);
+          if (options.seconds && engine.time().Now() >= *options.seconds) glfwSetWindowShouldClose(window, GLFW_TRUE);
       }
       renderer.DrawFrame(fw, fh);
       glfwSwapBuffers(window);

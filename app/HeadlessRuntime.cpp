@@ -37,12 +37,6 @@ constexpr double MaxSecondsPerLevel = 600.0;
 constexpr double DefaultSeconds = 10.0;
 }  // namespace
 
-void PressResultButtonOnTap(Engine& engine) {
-  if (!engine.input().PointerPressed()) return;
-  SceneObject* holder = engine.scene().FindWithTag("GUIManager");
-  if (GUIManager* gui = holder != nullptr ? holder->GetComponent<GUIManager>() : nullptr) gui->PressResultButton();
-}
-
 const char* Version() { return FF_VERSION; }
 
 void SetResourceRoots(Engine& engine, const Options& options) {
@@ -114,7 +108,6 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
       // With a script as well, the autopilot takes over where the script ends.
       if (autopilot && (!script || script->finished())) autopilot->BeforeFrame(engine, FrameDelta);
       engine.Frame(FrameDelta);
-      PressResultButtonOnTap(engine);
     }
     if (recorder) recorder->Write(options.recordInputFile);
     if (options.levels && results.count() < *options.levels && !options.seconds) {

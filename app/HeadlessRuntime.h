@@ -25,10 +25,6 @@ void SetUpEngine(Engine& engine, const Options& options);
 // Loads the main scene into the engine's scene; throws FileNotFoundError when it is missing.
 void LoadMainScene(Engine& engine);
 
-// Until the interface draws real result buttons, a press anywhere on a shown result screen is a press
-// of its button (once per screen, as GUIManager guards). Call after each frame.
-void PressResultButtonOnTap(Engine& engine);
-
 // Runs the game headless until the options' stop condition (with a script and none given: until the
 // script is spent and no session is open; with nothing at all: 10 s of game time), printing one result line per finished
 // session to `out` and errors to `err`; returns the process exit code.

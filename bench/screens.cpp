@@ -11,7 +11,7 @@
 #include "game/GameComponents.h"
 #include "game/services/AnimationManager.h"
 #include "game/services/EventLog.h"
-#include "game/ui/GUIManagerFull.h"
+#include "game/ui/GUIManager.h"
 #include "game/ui/ScreenComponents.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/analytics/MemoryAnalytics.h"
@@ -36,7 +36,7 @@ std::string EnvOr(const char* name, const std::string& fallback) {
 
 struct MenuScreen {
   ff::Engine engine{ff::Engine::Settings{1}};
-  ff::GUIManagerFull* gui = nullptr;
+  ff::GUIManager* gui = nullptr;
 
   MenuScreen() {
     engine.Service<ff::Resources>().SetRoots({generatedRoot, sourceRoot});
@@ -54,7 +54,7 @@ struct MenuScreen {
       std::fprintf(stderr, "bench_screens: no canvas template under %s\n", sourceRoot.c_str());
       std::exit(1);
     }
-    gui = engine.scene().Instantiate(*canvas).GetComponent<ff::GUIManagerFull>();
+    gui = engine.scene().Instantiate(*canvas).GetComponent<ff::GUIManager>();
     gui->SetUIState(ff::UIState::MainMenu, false);
     engine.RunFor(1.0);
     if (gui->guiActiveState != ff::UIState::MainMenu) {

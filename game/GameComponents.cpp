@@ -7,7 +7,7 @@
 #include "game/opponents/OpponentComponents.h"
 #include "game/services/EventLog.h"
 #include "game/services/ServiceComponents.h"
-#include "game/ui/UiComponents.h"
+#include "game/ui/ScreenComponents.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Resources.h"
@@ -30,7 +30,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterCharacterComponents(registry);
   RegisterOpponentComponents(registry);
   RegisterEnemyComponents(registry);
-  RegisterGameUiComponents(registry);
+  RegisterScreenComponents(registry);
   // The toolkit's own interface components (canvas, images, texts, buttons, world labels).
   RegisterUiComponents(registry);
 }

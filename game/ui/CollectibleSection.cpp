@@ -6,7 +6,7 @@
 
 #include "game/services/AudioManager.h"
 #include "game/services/SoundEffect.h"
-#include "game/ui/GUIManagerFull.h"
+#include "game/ui/GUIManager.h"
 #include "game/ui/UiElements.h"
 #include "platform/core/Engine.h"
 #include "platform/tween/Tweens.h"
@@ -29,17 +29,17 @@ void CollectibleSection::Init() {
   UiElements::TextOf(*gui_._collectibleUiText).text = std::to_string(countTarget_);
   for (SceneObject* part :
        {gui_._collectibleUiBg.Get(), gui_._collectibleUiIcon.Get(), gui_._collectibleUiText.Get()}) {
-    UiElements::Fade(*part, 1.0f, GUIManagerFull::UiNotSpecificAnimDuration);
+    UiElements::Fade(*part, 1.0f, GUIManager::UiNotSpecificAnimDuration);
   }
 }
 
 void CollectibleSection::Kill() {
   SceneObject& counter = *gui_._collectibleUi;
   if (!counter.activeSelf()) return;
-  UiElements::Fade(*gui_._collectibleUiBg, 0.0f, GUIManagerFull::UiNotSpecificAnimDuration);
-  UiElements::Fade(*gui_._collectibleUiIcon, 0.0f, GUIManagerFull::UiNotSpecificAnimDuration);
+  UiElements::Fade(*gui_._collectibleUiBg, 0.0f, GUIManager::UiNotSpecificAnimDuration);
+  UiElements::Fade(*gui_._collectibleUiIcon, 0.0f, GUIManager::UiNotSpecificAnimDuration);
   Ref<SceneObject> c(counter);
-  UiElements::Fade(*gui_._collectibleUiText, 0.0f, GUIManagerFull::UiNotSpecificAnimDuration).OnComplete([c] {
+  UiElements::Fade(*gui_._collectibleUiText, 0.0f, GUIManager::UiNotSpecificAnimDuration).OnComplete([c] {
     if (c) c->SetActive(false);
   });
 }
@@ -77,16 +77,16 @@ void CollectibleSection::AddCollectibleToUI(int amountToAdd, float iconSpreadFac
   Tweens::Complete(label);
   const float scale = gui_.CanvasScale();
   const float launchY = start.y + 100.0f * scale;
-  const float half = GUIManagerFull::AddCollectibleAnimDuration * 0.5f / animSpeedMultiplier;
-  const float quarter = GUIManagerFull::AddCollectibleAnimDuration * 0.25f / animSpeedMultiplier;
+  const float half = GUIManager::AddCollectibleAnimDuration * 0.5f / animSpeedMultiplier;
+  const float quarter = GUIManager::AddCollectibleAnimDuration * 0.25f / animSpeedMultiplier;
 
   const int from = UiElements::ParseInt(label.text);
   countTarget_ = from + amountToAdd;
   UiTweens::Counter(label, from, countTarget_, half, false).SetDelay(half);
 
-  const int icons = std::min(amountToAdd, GUIManagerFull::MaxIconAmount);
+  const int icons = std::min(amountToAdd, GUIManager::MaxIconAmount);
   Random& random = gui_.engine().random();
-  Ref<GUIManagerFull> gui(gui_);
+  Ref<GUIManager> gui(gui_);
   for (int n = 0; n < icons; ++n) {
     SceneObject& copy = gui_.scene().Clone(icon, Vec3(start.x, launchY, start.z), Rotation::Identity(), &counter);
     const Vec3 target = icon.transform().position();
@@ -146,7 +146,7 @@ void CollectibleSection::AddFloatingText(float amountToAdd, float textAnimDurati
 
 void CollectibleSection::FloatingTextComplete() {
   SceneObject& label = FloatingLabel();
-  Ref<GUIManagerFull> gui(gui_);
+  Ref<GUIManager> gui(gui_);
   const float y = label.transform().position().y;
   Tweens::NewSequence()
       .Append(UiTweens::Fade(UiElements::TextOf(label), 0.0f, 0.35f))

@@ -8,7 +8,7 @@
 
 namespace ff {
 
-class GUIManagerFull;
+class GUIManager;
 class SceneObject;
 
 class CollectibleSection {
@@ -16,7 +16,7 @@ class CollectibleSection {
   static constexpr const char* FloatIntroId = "FloatIntro";
   static constexpr const char* FloatOutroId = "FloatOutro";
 
-  explicit CollectibleSection(GUIManagerFull& gui) : gui_(gui) {}
+  explicit CollectibleSection(GUIManager& gui) : gui_(gui) {}
 
   void Init();
   void Kill();
@@ -34,7 +34,7 @@ class CollectibleSection {
   SceneObject& FloatingLabel() const;
   void PlayCoinSound() const;
 
-  GUIManagerFull& gui_;
+  GUIManager& gui_;
   int countTarget_ = 0;
 };
 

@@ -1,7 +1,7 @@
 // Opening and closing of the controls tutorial.
 #include "game/ui/ControllerSection.h"
 
-#include "game/ui/GUIManagerFull.h"
+#include "game/ui/GUIManager.h"
 #include "game/ui/UiElements.h"
 #include "platform/tween/Tweens.h"
 
@@ -12,14 +12,14 @@ void ControllerSection::Init() {
   if (section.activeSelf()) return;
   section.SetActive(true);
   SceneObject& finger = UiElements::Child(section, "Finger");
-  Tweens::MoveLocalX(finger.transform(), -85.0f, GUIManagerFull::ControllerUiFingerSpeed)
+  Tweens::MoveLocalX(finger.transform(), -85.0f, GUIManager::ControllerUiFingerSpeed)
       .SetEase(Ease::InOutSine)
       .SetLoops(-1, LoopType::Yoyo)
       .SetId(FingerMoveId);
   Tweens::NewSequence()
       .Append(
-          UiElements::Fade(UiElements::Child(section, "Arrow"), 1.0f, GUIManagerFull::ControllSectionFadeInDuration))
-      .Append(UiElements::Fade(finger, 1.0f, GUIManagerFull::ControllSectionFadeInDuration));
+          UiElements::Fade(UiElements::Child(section, "Arrow"), 1.0f, GUIManager::ControllSectionFadeInDuration))
+      .Append(UiElements::Fade(finger, 1.0f, GUIManager::ControllSectionFadeInDuration));
 }
 
 void ControllerSection::Kill() {
@@ -30,7 +30,7 @@ void ControllerSection::Kill() {
   }
   Ref<SceneObject> s(section);
   UiElements::Fade(UiElements::Child(section, "Finger"), 0.0f, 0.25f).OnComplete([s] {
-    GUIManagerFull::KillObjAnimLoop(FingerMoveId);
+    GUIManager::KillObjAnimLoop(FingerMoveId);
     if (s) s->SetActive(false);
   });
 }

@@ -3,19 +3,19 @@
 
 namespace ff {
 
-class GUIManagerFull;
+class GUIManager;
 
 class ControllerSection {
  public:
   static constexpr const char* FingerMoveId = "fingerObjMove";
 
-  explicit ControllerSection(GUIManagerFull& gui) : gui_(gui) {}
+  explicit ControllerSection(GUIManager& gui) : gui_(gui) {}
 
   void Init();
   void Kill();
 
  private:
-  GUIManagerFull& gui_;
+  GUIManager& gui_;
 };
 
 }  // namespace ff

@@ -6,18 +6,18 @@
 
 namespace ff {
 
-class GUIManagerFull;
+class GUIManager;
 
 class DimBg {
  public:
-  explicit DimBg(GUIManagerFull& gui) : gui_(gui) {}
+  explicit DimBg(GUIManager& gui) : gui_(gui) {}
 
   // Does nothing, and runs nothing, while the dimmer is up: a second result request opens no screen.
   void Do(std::function<void()> doOnComplete);
   void Kill();
 
  private:
-  GUIManagerFull& gui_;
+  GUIManager& gui_;
 };
 
 }  // namespace ff

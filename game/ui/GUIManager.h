@@ -1,10 +1,17 @@
-// The interface controller as the race needs it before the real screens exist: every state request
-// takes effect at once (no sections, no transitions), and what was asked is kept so that tests and
-// the headless runner can see it. The result buttons end the session exactly as the real screens do.
+// The behaviour that drives the game's screen-space interface: it owns every section (level map,
+// controls tutorial, progress section, coin counter with its floating amount label, dimmer and the two
+// result screens), moves the interface between the states of UIState on request, and turns a press on
+// a result button into the end of the game session. It sits on the canvas object tagged "GUIManager".
+//
+// A state request is dropped while a section is appearing (_isTransition); guiActiveState changes only
+// once the requested state's sections have finished appearing, which is what lets a touch start play.
 #pragma once
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/ui/ButtonType.h"
@@ -20,12 +27,24 @@ namespace ff {
 
 class AnimationManager;
 class AudioManager;
+class Button;
+class CollectibleSection;
+class ControllerSection;
+class DimBg;
+class LevelFailedSection;
 class LevelManager;
+class LevelProgressSection;
+class LevelSuccessSection;
+class LevelsSection;
 class SceneManager;
+class Slider;
+class Sprite;
 
 class GUIManager : public Cloneable<GUIManager> {
  public:
-  // One accepted state request, as it was made.
+  using Action = std::function<void()>;
+
+  // What was asked of the interface, for the headless runner, the event log and tests.
   struct StateRequest {
     UIState state = UIState::Preload;
     bool delayBeforeTransition = true;
@@ -47,9 +66,36 @@ class GUIManager : public Cloneable<GUIManager> {
     Vec3 textStartPos{0.0f};
   };
 
-  static constexpr float DefaultCollectibleSpreadFactor = -200.0f;
+  static constexpr int LevelCount = 5;
+  static constexpr float UiNotSpecificAnimDuration = 0.5f;
+  static constexpr float NonRewardedButtonDelay = 1.5f;
+  static constexpr const char* LevelFailedSectionUiObjName = "LevelFailedSection";
+  static constexpr float RewardedCoinMultiplier = 4.0f;
+  static constexpr const char* LevelSuccessSectionUiObjName = "LevelSuccessSection";
   static constexpr ff::GameType GameType = ff::GameType::Race;
+  static constexpr const char* LevelProgressSectionObjName = "CurrentLevelProgress";
+  static constexpr const char* CollectibleUiObjName = "CollectibleSection";
+  static constexpr float AddCollectibleAnimDuration = 1.5f;
+  static constexpr float DefaultCollectibleSpreadFactor = -200.0f;
+  static constexpr int MaxIconAmount = 20;
   static constexpr ff::ControllerType ControllerType = ff::ControllerType::DragSideWays;
+  static constexpr const char* ControllerUiTitle = "DRAG TO MOVE";
+  static constexpr float ControllSectionFadeInDuration = 0.5f;
+  static constexpr float ControllerUiFingerSpeed = 1.0f;
+  static constexpr const char* ControllerUiObjName = "ControllerSection";
+  static constexpr float LevelsAnimDuration = 0.25f;
+  static constexpr const char* LevelsSectionObjName = "LevelsSection";
+  static constexpr bool BossLevelActive = true;
+  static constexpr bool KeysLevelsActive = true;
+  static constexpr int KeyLevelsDivider = 2;
+  static constexpr const char* DimObjBgName = "DIMBg";
+  static constexpr float DimDuration = 0.25f;
+  static constexpr float DimAmount = 0.5f;
+
+  GUIManager();
+  // A copy carries the settings only; its sections are found again when it is created.
+  GUIManager(const GUIManager& o);
+  ~GUIManager() override;
 
   int CurrentLevel = 1;
   int CurrentCoinAmount = 0;
@@ -58,50 +104,111 @@ class GUIManager : public Cloneable<GUIManager> {
   Ref<AudioManager> audioManager;
   std::array<std::string, 4> _successTexts{"Great!", "Awesome!", "Perfect!", "Success!"};
   std::array<std::string, 3> _failTexts{"Unlucky", "Failed", "Try Again"};
+  Ref<AnimationManager> _animManager;
+  Ref<AudioManager> _audioManager;
+  Ref<SceneObject> _mainCamera;
   Ref<SceneObject> _playerTransform;
+  // Per interface rather than class-wide: the engine keeps no global state, and there is one
+  // interface per scene.
+  bool _isTransition = false;
   UIState guiActiveState = UIState::Preload;
+  bool _floatingTextOnGoing = false;
+  Ref<Button> _rewardedSuccessButton, _rewardedFailButton, _normalSuccessButton, _normalFailButton;
+  bool _buttonState = false;
+  Ref<SceneObject> _levelFailedSectionUi;
+  Ref<SceneObject> _levelSuccessSectionUi;
+  Ref<SceneObject> _levelProgressSectionUi;
+  Ref<SceneObject> _collectibleUi, _collectibleUiText, _collectibleUiBg, _collectibleUiIcon;
+  Ref<SceneObject> _controllerUi;
+  std::shared_ptr<const Sprite> _levelCompletedSprite, _levelNextSprite, _levelCurrentSprite;
+  Ref<SceneObject> _levelsSectionUi;
+  Ref<SceneObject> _dimBgPanel;
 
-  // Throws std::out_of_range naming "uiState" for Preload or a value outside the enumeration.
+  Slider* LevelProgressBar() const;
+  void SetLevelProgressBar(Slider* slider);
+
+  // Throws std::out_of_range naming "uiState" for Preload or a value outside the enumeration (after
+  // CurrentLevel and CurrentCoinAmount were refreshed). Dropped without a trace during a transition.
   void SetUIState(UIState uiState, bool delayBeforeTransition = true, float levelCoinCollectedAmount = 0.0f,
                   float gainedMultiplier = 1.0f);
   void SetPlayer(Transform& player);
+  static void GuiActiveState(bool activeState, SceneObject& guiName);
+
+  // The result buttons' click handlers: one press per shown result screen.
+  void LevelSuccessButtons(ButtonType buttonType);
+  void LevelFailButtons(ButtonType buttonType);
+
+  // --- result screens
+  void InitLevelSuccessSectionUi(float levelCoinCollectedAmount, float gainedMultiplier);
+  void InitLevelFailedSectionUi();
+  void KillLevelSuccessSectionUi();
+  void KillLevelFailedSectionUi();
+  // --- in-game display
+  void InitLevelProgressSection();
+  void KillLevelProgressSection();
   void UpdateRacingPos(int playerPos);
+  void InitCollectibleSection();
+  void KillCollectibleSection();
+  void ResetCoinNumerator(int amount = 0);
+  void CollectibleUpdatedAnim();
   void AddCollectibleToUI(int amountToAdd = 1, float iconSpreadFactor = DefaultCollectibleSpreadFactor,
                           float animSpeedMultiplier = 1.0f, bool textActive = true, bool centerPlayer = true,
                           Vec3 fromPosition = Vec3(0.0f));
   void AddFloatingText(float amountToAdd, float textAnimDuration, Vec3 textStartPos);
+  void FloatingTextComplete();
+  // --- level map, tutorial, dimmer
+  void InitLevelsSection();
+  void KillLevelsSection();
+  void InitControlsSection();
+  void KillControlsSection();
+  static void KillObjAnimLoop(std::string_view animName);
+  void DoDimBg(Action doOnComplete = nullptr);
+  void KillDimBg();
 
-  // The click handlers of the result buttons: one press per result screen.
-  void LevelSuccessButtons(ButtonType buttonType);
-  void LevelFailButtons(ButtonType buttonType);
-  // What a finger on the shown result screen's button would do; false when no result screen is up
-  // or it has taken its press already.
+  // --- for the autopilot and tests
+  // The middle of the shown result screen's button in screen pixels, where a finger would tap it;
+  // false when no result screen is up.
+  bool ResultButtonScreenPoint(ButtonType buttonType, Vec2& point) const;
+  // What a press on the shown result screen's button does; false when no result screen is up or it
+  // has taken its press already.
   bool PressResultButton(ButtonType buttonType = ButtonType::Normal);
   bool buttonState() const { return _buttonState; }
-
-  // --- what was asked, for tests and the event log
   const std::vector<StateRequest>& stateRequests() const { return stateRequests_; }
-  int racingPos() const { return racingPos_; }
-  int racingPosUpdates() const { return racingPosUpdates_; }
-  // The coin counter as it would read: the stored total in the menu, the level's coins in play.
-  int coinCounter() const { return coinCounter_; }
   const std::vector<CollectibleRequest>& collectibleRequests() const { return collectibleRequests_; }
   const std::vector<FloatingTextRequest>& floatingTexts() const { return floatingTexts_; }
+  int racingPos() const { return racingPos_; }
+  int racingPosUpdates() const { return racingPosUpdates_; }
+  // The count the coin counter shows once its running count-up has ended.
+  int coinCounter() const;
+
+  // Screen point of a world position through the main camera (the point itself without a camera).
+  Vec3 WorldToScreen(const Vec3& world) const;
+  // Canvas units to screen pixels: the offsets of the screens are authored against 1080 x 1920.
+  float CanvasScale() const;
 
  protected:
+  void OnCreate() override;
   void OnStart() override;
   void Update() override;
+  bool CallMethod(std::string_view method) override;
 
  private:
   void FindPeers();
+  void EndSessionWith(bool success, ButtonType buttonType);
 
-  bool _buttonState = false;
+  std::unique_ptr<LevelSuccessSection> success_;
+  std::unique_ptr<LevelFailedSection> failed_;
+  std::unique_ptr<LevelProgressSection> progress_;
+  std::unique_ptr<CollectibleSection> collectible_;
+  std::unique_ptr<LevelsSection> levels_;
+  std::unique_ptr<ControllerSection> controller_;
+  std::unique_ptr<DimBg> dim_;
+  Ref<Slider> levelProgressBar_;
   std::vector<StateRequest> stateRequests_;
   std::vector<CollectibleRequest> collectibleRequests_;
   std::vector<FloatingTextRequest> floatingTexts_;
   int racingPos_ = 0;
   int racingPosUpdates_ = 0;
-  int coinCounter_ = 0;
 };
 
 }  // namespace ff

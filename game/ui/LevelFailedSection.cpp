@@ -1,7 +1,7 @@
 // Opening and closing of the fail screen.
 #include "game/ui/LevelFailedSection.h"
 
-#include "game/ui/GUIManagerFull.h"
+#include "game/ui/GUIManager.h"
 #include "game/ui/ResultButtons.h"
 #include "game/ui/UiElements.h"
 #include "platform/core/Engine.h"
@@ -21,7 +21,7 @@ void LevelFailedSection::Init() {
   UiElements::TextOf(titleText).text = gui_._failTexts[static_cast<std::size_t>(title)];
 
   gui_._isTransition = true;
-  Ref<GUIManagerFull> gui(gui_);
+  Ref<GUIManager> gui(gui_);
   UiElements::Fade(UiElements::Child(screen, "ButtonBg"), 1.0f, 0.5f).OnComplete([gui] {
     if (!gui) return;
     gui->_isTransition = false;

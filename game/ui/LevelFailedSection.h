@@ -3,17 +3,17 @@
 
 namespace ff {
 
-class GUIManagerFull;
+class GUIManager;
 
 class LevelFailedSection {
  public:
-  explicit LevelFailedSection(GUIManagerFull& gui) : gui_(gui) {}
+  explicit LevelFailedSection(GUIManager& gui) : gui_(gui) {}
 
   void Init();
   void Kill();
 
  private:
-  GUIManagerFull& gui_;
+  GUIManager& gui_;
 };
 
 }  // namespace ff

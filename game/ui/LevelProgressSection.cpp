@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "game/ui/GUIManagerFull.h"
+#include "game/ui/GUIManager.h"
 #include "game/ui/UiElements.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
@@ -24,7 +24,7 @@ void LevelProgressSection::Init() {
   SceneObject& section = *gui_._levelProgressSectionUi;
   if (section.activeSelf()) return;
   section.SetActive(true);
-  Ref<GUIManagerFull> gui(gui_);
+  Ref<GUIManager> gui(gui_);
   // Play itself starts no transition; this only ends one that the level map may have left running.
   UiElements::Fade(UiElements::Child(section, "RaceTypeLevelText"), 1.0f, 0.55f).OnComplete([gui] {
     if (!gui) return;

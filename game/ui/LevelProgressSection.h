@@ -6,11 +6,11 @@
 
 namespace ff {
 
-class GUIManagerFull;
+class GUIManager;
 
 class LevelProgressSection {
  public:
-  explicit LevelProgressSection(GUIManagerFull& gui) : gui_(gui) {}
+  explicit LevelProgressSection(GUIManager& gui) : gui_(gui) {}
 
   void Init();
   void Kill();
@@ -20,7 +20,7 @@ class LevelProgressSection {
   static std::string PlaceText(int playerPos);
 
  private:
-  GUIManagerFull& gui_;
+  GUIManager& gui_;
 };
 
 }  // namespace ff

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "game/ui/GUIManagerFull.h"
+#include "game/ui/GUIManager.h"
 #include "game/ui/ResultButtons.h"
 #include "game/ui/UiElements.h"
 #include "platform/core/Engine.h"
@@ -40,7 +40,7 @@ void LevelSuccessSection::Init(float levelCoinCollectedAmount, float gainedMulti
   UiElements::Fade(earnedText, 1.0f, 0.5f);
   UiTweens::Counter(UiElements::TextOf(earnedText), 0, earned, 0.75f, true);
 
-  Ref<GUIManagerFull> gui(gui_);
+  Ref<GUIManager> gui(gui_);
   const float scale = gui_.CanvasScale();
   UiElements::Fade(icon, 1.0f, 0.25f).OnComplete([gui, earned, iconPosition, scale] {
     if (!gui) return;
@@ -48,7 +48,7 @@ void LevelSuccessSection::Init(float levelCoinCollectedAmount, float gainedMulti
                             Vec3(iconPosition.x + 75.0f * scale, iconPosition.y - 50.0f * scale, iconPosition.z));
   });
 
-  const float rewardedFactor = GUIManagerFull::RewardedCoinMultiplier;
+  const float rewardedFactor = GUIManager::RewardedCoinMultiplier;
   UiElements::TextOf(UiElements::Child(rewarded, "RewardedMultiplierAmountText")).text =
       UiElements::GeneralNumber(static_cast<double>(gainedMultiplier * rewardedFactor)) + "x";
   UiElements::TextOf(UiElements::Child(rewarded, "EarnedAmountTextButtonRewarded")).text =

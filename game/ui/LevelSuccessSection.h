@@ -5,17 +5,17 @@
 
 namespace ff {
 
-class GUIManagerFull;
+class GUIManager;
 
 class LevelSuccessSection {
  public:
-  explicit LevelSuccessSection(GUIManagerFull& gui) : gui_(gui) {}
+  explicit LevelSuccessSection(GUIManager& gui) : gui_(gui) {}
 
   void Init(float levelCoinCollectedAmount, float gainedMultiplier);
   void Kill();
 
  private:
-  GUIManagerFull& gui_;
+  GUIManager& gui_;
 };
 
 }  // namespace ff

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game/ui/GUIManagerFull.h"
+#include "game/ui/GUIManager.h"
 #include "game/ui/UiElements.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
@@ -27,8 +27,8 @@ Slider& SliderOf(SceneObject& o) {
 }  // namespace
 
 bool LevelsSection::IsKeyBox(int box, int currentBox) {
-  return GUIManagerFull::KeysLevelsActive && box >= currentBox && box % GUIManagerFull::KeyLevelsDivider == 0 &&
-         box != GUIManagerFull::LevelCount;
+  return GUIManager::KeysLevelsActive && box >= currentBox && box % GUIManager::KeyLevelsDivider == 0 &&
+         box != GUIManager::LevelCount;
 }
 
 void LevelsSection::Init() {
@@ -39,9 +39,9 @@ void LevelsSection::Init() {
   const int current = CurrentBox(level);
   const int base = BlockBase(level);
   int completed = 0;
-  const float fade = GUIManagerFull::LevelsAnimDuration;
+  const float fade = GUIManager::LevelsAnimDuration;
 
-  for (int i = 1; i <= GUIManagerFull::LevelCount; ++i) {
+  for (int i = 1; i <= GUIManager::LevelCount; ++i) {
     SceneObject& box = UiElements::Child(map, BoxName(i));
     Image& image = UiElements::ImageOf(box);
     Text& label = UiElements::LabelIn(box);
@@ -67,7 +67,7 @@ void LevelsSection::Init() {
   }
 
   SceneObject& skull = UiElements::Child(map, "Level5SkullIcon");
-  if (GUIManagerFull::BossLevelActive && remainder == 0) {
+  if (GUIManager::BossLevelActive && remainder == 0) {
     Tweens::Scale(skull.transform(), 0.85f, 1.0f).SetLoops(-1, LoopType::Yoyo);
   }
   map.SetActive(true);
@@ -82,7 +82,7 @@ void LevelsSection::Init() {
       .SetEase(Ease::Linear);
 
   gui_._isTransition = true;
-  Ref<GUIManagerFull> gui(gui_);
+  Ref<GUIManager> gui(gui_);
   UiElements::Fade(shine, 1.0f, fade).OnComplete([gui] {
     if (!gui) return;
     gui->_isTransition = false;
@@ -112,8 +112,8 @@ void LevelsSection::Kill() {
   UiElements::Fade(shine, 0.0f, 0.125f).OnComplete([shineRef] {
     if (shineRef) Tweens::Kill(shineRef->transform());
   });
-  for (int i = 1; i <= GUIManagerFull::LevelCount; ++i) {
-    if (i != GUIManagerFull::LevelCount) UiElements::Fade(UiElements::Child(map, KeyName(i)), 0.0f, 0.125f);
+  for (int i = 1; i <= GUIManager::LevelCount; ++i) {
+    if (i != GUIManager::LevelCount) UiElements::Fade(UiElements::Child(map, KeyName(i)), 0.0f, 0.125f);
     SceneObject& box = UiElements::Child(map, BoxName(i));
     UiTweens::Fade(UiElements::ImageOf(box), 0.0f, 0.125f);
     UiTweens::Fade(UiElements::LabelIn(box), 0.0f, 0.125f);

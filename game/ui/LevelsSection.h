@@ -6,11 +6,11 @@
 
 namespace ff {
 
-class GUIManagerFull;
+class GUIManager;
 
 class LevelsSection {
  public:
-  explicit LevelsSection(GUIManagerFull& gui) : gui_(gui) {}
+  explicit LevelsSection(GUIManager& gui) : gui_(gui) {}
 
   void Init();
   void Kill();
@@ -21,7 +21,7 @@ class LevelsSection {
   static bool IsKeyBox(int box, int currentBox);
 
  private:
-  GUIManagerFull& gui_;
+  GUIManager& gui_;
 };
 
 }  // namespace ff

@@ -1,7 +1,7 @@
 // Grow-in, pulse and shrink of the result buttons.
 #include "game/ui/ResultButtons.h"
 
-#include "game/ui/GUIManagerFull.h"
+#include "game/ui/GUIManager.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/tween/Tweens.h"
@@ -14,7 +14,7 @@ void ResultButtons::GrowIn(SceneObject& rewarded, SceneObject& normal) {
     if (!r) return;
     Tweens::Scale(r->transform(), 0.8f, 0.25f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
   });
-  Tweens::Scale(normal.transform(), 0.65f, 0.5f).SetDelay(GUIManagerFull::NonRewardedButtonDelay);
+  Tweens::Scale(normal.transform(), 0.65f, 0.5f).SetDelay(GUIManager::NonRewardedButtonDelay);
 }
 
 Tween ResultButtons::Shrink(SceneObject& rewarded, SceneObject& normal, float normalDuration) {

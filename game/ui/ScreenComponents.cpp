@@ -5,15 +5,15 @@
 #include "game/presentation/ClippingPlane.h"
 #include "game/presentation/Saniye.h"
 #include "game/presentation/UISafeArea.h"
-#include "game/ui/GUIManagerFull.h"
+#include "game/ui/GUIManager.h"
 #include "platform/assets/ComponentRegistry.h"
 
 namespace ff {
 
 void RegisterScreenComponents(ComponentRegistry& registry) {
-  if (!registry.Has("GUIManagerFull")) {
-    registry.Register<GUIManagerFull>(
-        "GUIManagerFull", [](GUIManagerFull& c, FieldReader& f) { f.Read("CurrentLevel", c.CurrentLevel); });
+  if (!registry.Has("GUIManager")) {
+    registry.Register<GUIManager>(
+        "GUIManager", [](GUIManager& c, FieldReader& f) { f.Read("CurrentLevel", c.CurrentLevel); });
   }
   if (!registry.Has("UISafeArea")) registry.Register<UISafeArea>("UISafeArea");
   if (!registry.Has("ClippingPlane")) registry.Register<ClippingPlane>("ClippingPlane");

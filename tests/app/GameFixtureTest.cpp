@@ -32,6 +32,7 @@ TEST_F(TestCourse, StraightRunWinsAndCreditsCoinsTimesMultiplier) {
   ASSERT_EQ(events().Last("level")->Int("layout"), 1);
   EXPECT_EQ(session->enemies.size(), 0u);
 
+  ASSERT_TRUE(WaitForMenu());
   PointerDown(ScreenCenter());
   Frame();
   Frame();  // a frame may pass without a physics step, and only a step reads the press

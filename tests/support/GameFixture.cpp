@@ -5,6 +5,7 @@
 
 #include "game/GameComponents.h"
 #include "game/services/EventLog.h"
+#include "game/ui/GUIManager.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/analytics/MemoryAnalytics.h"
 #include "platform/assets/FileNotFoundError.h"
@@ -103,6 +104,16 @@ std::vector<std::string> GameFixture::EventLines() const {
     for (const EventLog::Event& e : log->events()) out.push_back(e.ToJson());
   }
   return out;
+}
+
+bool GameFixture::WaitForMenu(double maxSeconds) {
+  return RunUntil(
+      [this] {
+        SceneObject* o = FindWithTag("GUIManager");
+        GUIManager* gui = o != nullptr ? o->GetComponent<GUIManager>() : nullptr;
+        return gui != nullptr && gui->guiActiveState == UIState::MainMenu;
+      },
+      maxSeconds);
 }
 
 }  // namespace ff::test

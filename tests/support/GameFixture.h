@@ -51,6 +51,10 @@ class GameFixture : public ::testing::Test {
     return true;
   }
 
+  // Frames until the interface shows the main menu (the level map appears over a few frames, and
+  // the start touch counts only once it has); true if it did within `maxSeconds`.
+  bool WaitForMenu(double maxSeconds = 5.0);
+
   // --- the pointer, in screen pixels (origin bottom-left); each call is seen by the next frame.
   void PointerDown(Vec2 pixel);
   void PointerMove(Vec2 pixel);

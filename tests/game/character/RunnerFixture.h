@@ -35,7 +35,9 @@ class RunnerTest : public EngineTest {
     Tagged("AudioManager").AddComponent<AudioManager>();
     animManager = &Tagged("AnimationManager").AddComponent<AnimationManager>();
     // The interface, progression and session are held still: the test plays their part.
-    gui = &Held<GUIManager>("GUIManager");
+    // The interface needs its canvas; it is held still like the others.
+    gui = scene.Instantiate(*ResourceLoader::LoadPrefab("Prefabs/UI/Canvas")).GetComponent<GUIManager>();
+    gui->SetEnabled(false);
     gui->guiActiveState = UIState::MainMenu;
     levels = &Held<LevelManager>("LevelManager");
     session = &Held<SceneManager>("SceneManager");

@@ -30,6 +30,13 @@ class FlowTest : public EngineTest {
     lm = scene.FindWithTag("LevelManager")->GetComponent<LevelManager>();
     gui = scene.FindWithTag("GUIManager")->GetComponent<GUIManager>();
     anim = scene.FindWithTag("AnimationManager")->GetComponent<AnimationManager>();
+    WaitForMenu();
+  }
+
+  // The level map takes a moment to appear; the start touch counts only once it has.
+  void WaitForMenu() {
+    for (int i = 0; i < 600 && gui->guiActiveState != UIState::MainMenu; ++i) Frame();
+    ASSERT_EQ(gui->guiActiveState, UIState::MainMenu);
   }
 
   EventLog& log() { return engine.Service<EventLog>(); }
@@ -51,6 +58,7 @@ class FlowTest : public EngineTest {
     return n;
   }
   void Play() {
+    WaitForMenu();
     sm->StartGame();
     Frame();
   }
@@ -62,6 +70,11 @@ class FlowTest : public EngineTest {
       sm->Die();
     }
     Seconds(3.1);
+    WaitForResultScreen();
+  }
+  // The result screen is asked for 2.5 or 3 s after the outcome; its button takes a moment to appear.
+  void WaitForResultScreen() {
+    for (int i = 0; i < 600 && !gui->buttonState(); ++i) Frame();
   }
 
   SceneManager* sm = nullptr;

@@ -138,6 +138,7 @@ TEST_F(FlowTest, ABotAtTheFinishFirstMeansNoBonusStage) {
   Seconds(2.0);
   for (const auto& wall : sm->bonusWalls) EXPECT_FALSE(wall->activeSelf());
   Seconds(1.1);
+  WaitForResultScreen();
   EXPECT_EQ(gui->guiActiveState, UIState::SucessLevel);
   EXPECT_FLOAT_EQ(gui->stateRequests().back().gainedMultiplier, 1.0f);
 }
@@ -168,6 +169,7 @@ TEST_F(FlowTest, WinStageTurnsThePlayerToTheCameraUnderConfetti) {
   EXPECT_FLOAT_EQ(gui->stateRequests().back().gainedMultiplier, 5.0f);
   Seconds(0.5);
   EXPECT_EQ(Alive("Confetti"), 0);
+  WaitForResultScreen();
   ASSERT_TRUE(gui->PressResultButton());
   EXPECT_EQ(record().coins(), 25);
 }

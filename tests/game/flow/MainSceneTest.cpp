@@ -43,7 +43,10 @@ TEST_F(MainSceneTest, BuildsTheFirstLevelFromTheShippedResources) {
   const SceneObject& wall = *sm->bonusWalls[4];
   EXPECT_EQ(wall.GetComponentInChildren<WorldLabel>(true)->text, "x6");
   EXPECT_NE(wall.transform().Find("Circle")->gameObject().GetComponent<MeshRenderer>(), nullptr);
-  EXPECT_EQ(scene.FindWithTag("GUIManager")->GetComponent<GUIManager>()->guiActiveState, UIState::MainMenu);
+  // The level map appears over a few frames.
+  GUIManager* gui = scene.FindWithTag("GUIManager")->GetComponent<GUIManager>();
+  for (int i = 0; i < 600 && gui->guiActiveState != UIState::MainMenu; ++i) engine.Frame(1.0 / 60.0);
+  EXPECT_EQ(gui->guiActiveState, UIState::MainMenu);
 }
 
 }  // namespace

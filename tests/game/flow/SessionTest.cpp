@@ -70,6 +70,7 @@ TEST_F(FlowTest, TheFirstOutcomeDecidesTheLevel) {
     EXPECT_EQ(sm->state, c.expected);
     EXPECT_FLOAT_EQ(sm->bonusMultiplier, c.winFirst ? 5.0f : 1.0f);
     Seconds(3.1);
+    WaitForResultScreen();
     EXPECT_EQ(gui->guiActiveState, c.screen);
     EXPECT_EQ(Requests(UIState::SucessLevel) + Requests(UIState::FailLevel), screensBefore + 1);
     ASSERT_TRUE(gui->PressResultButton(ButtonType::Normal));
@@ -111,9 +112,8 @@ TEST_F(FlowTest, ResultButtonCreditsCoinsTimesTheMultiplier) {
     EXPECT_FALSE(sm->world);
     EXPECT_TRUE(sm->enemies.empty());
     EXPECT_TRUE(sm->bonusWalls.empty());
-    EXPECT_EQ(gui->guiActiveState, UIState::MainMenu);
+    WaitForMenu();
     EXPECT_EQ(gui->coinCounter(), balance);
-    Seconds(0.3);
   }
 }
 
@@ -173,13 +173,16 @@ TEST_F(FlowTest, DelayedStepsOfAClosedSessionDoNothing) {
     Seconds(3.5);
     EXPECT_EQ(gui->stateRequests().size(), requestsBefore);
     EXPECT_EQ(sm->state, SceneState::MainMenu);
+    gui->SetUIState(UIState::MainMenu, false, 0.0f, 1.0f);  // what a result button would ask next
     // The next session's coin effect is not switched off by the old session's timer.
     lm->InitWithLevel(1);
     Play();
     sm->GainCoin(Vec3(0.0f));
     EXPECT_TRUE(sm->isThereCoinVfx);
     sm->EndSession();
-    Seconds(0.3);
+    Seconds(1.0);  // past the in-game screen's transition, which drops requests
+    gui->SetUIState(UIState::MainMenu, false, 0.0f, 1.0f);
+    lm->InitWithLevel(1);  // the next case plays a freshly built level
   }
 }
 

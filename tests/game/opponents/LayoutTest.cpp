@@ -190,7 +190,9 @@ TEST_F(FirstLayoutPlayTest, RunStraightThePlayerReachesTheFinishWhileTheBotsRace
   std::vector<float> startZ;
   for (SceneObject* b : bots) startZ.push_back(b->transform().position().z);
 
+  ASSERT_TRUE(WaitForMenu());
   Tap(ScreenCenter());
+  Frames(2);  // a frame may pass without a physics step, and only a step reads the press
   Seconds(3.0);
   std::size_t marked = 0;
   for (std::size_t i = 0; i < botRefs.size(); ++i) {

@@ -71,7 +71,7 @@ TEST_F(HudTest, CoinAdditionsCountUpAndSendAtMostTwentyIcons) {
   };
   int expected = 0;
   for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{35, 20}}) {
-    gui->AddCollectibleToUI(c.amount, GUIManagerFull::DefaultCollectibleSpreadFactor, 1.5f, false, false,
+    gui->AddCollectibleToUI(c.amount, GUIManager::DefaultCollectibleSpreadFactor, 1.5f, false, false,
                             Vec3(540, 900, 0));
     Frame();
     EXPECT_EQ(FlyingIcons(), c.icons) << c.amount;
@@ -96,7 +96,7 @@ TEST_F(HudTest, TheCoinSoundPlaysAtTheStartAndForEachArrivingIconOfABurst) {
   for (const Case& c : {Case{0, 1}, Case{1, 1}, Case{35, 21}}) {
     // Every start is seen: a coin blip outlasts a frame.
     std::set<long long> starts;
-    gui->AddCollectibleToUI(c.amount, GUIManagerFull::DefaultCollectibleSpreadFactor, 1.5f, false, false,
+    gui->AddCollectibleToUI(c.amount, GUIManager::DefaultCollectibleSpreadFactor, 1.5f, false, false,
                             Vec3(540, 900, 0));
     for (int f = 0; f < 90; ++f) {
       Frame();
@@ -110,11 +110,11 @@ TEST_F(HudTest, TheCoinSoundPlaysAtTheStartAndForEachArrivingIconOfABurst) {
 
 TEST_F(HudTest, TwoAdditionsInQuickSuccessionLoseNoCoin) {
   InPlay();
-  gui->AddCollectibleToUI(3, GUIManagerFull::DefaultCollectibleSpreadFactor, 1.5f, false, false, Vec3(540, 900, 0));
+  gui->AddCollectibleToUI(3, GUIManager::DefaultCollectibleSpreadFactor, 1.5f, false, false, Vec3(540, 900, 0));
   Seconds(0.6);  // the first count-up is running
   const int midway = std::stoi(TextAt(Count));
   EXPECT_LT(midway, 3);
-  gui->AddCollectibleToUI(4, GUIManagerFull::DefaultCollectibleSpreadFactor, 1.5f, false, false, Vec3(540, 900, 0));
+  gui->AddCollectibleToUI(4, GUIManager::DefaultCollectibleSpreadFactor, 1.5f, false, false, Vec3(540, 900, 0));
   EXPECT_EQ(TextAt(Count), "3");  // the first one jumped to its end before the second read the label
   Seconds(1.5);
   EXPECT_EQ(TextAt(Count), "7");

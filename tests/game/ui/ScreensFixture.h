@@ -11,7 +11,7 @@
 #include "game/services/AnimationManager.h"
 #include "game/services/EventLog.h"
 #include "game/services/PlayerPreferences.h"
-#include "game/ui/GUIManagerFull.h"
+#include "game/ui/GUIManager.h"
 #include "game/ui/ScreenComponents.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/SceneObject.h"
@@ -24,7 +24,7 @@ namespace ff::test {
 
 class ScreensTest : public GameFixture {
  protected:
-  GUIManagerFull* gui = nullptr;
+  GUIManager* gui = nullptr;
 
   ScreensTest() { RegisterScreenComponents(engine.Service<ComponentRegistry>()); }
 
@@ -35,7 +35,7 @@ class ScreensTest : public GameFixture {
     SceneObject& timing = scene.CreateObject("AnimationManager");
     timing.SetTag("AnimationManager");
     timing.AddComponent<AnimationManager>();
-    gui = Spawn("Prefabs/UI/Canvas").GetComponent<GUIManagerFull>();
+    gui = Spawn("Prefabs/UI/Canvas").GetComponent<GUIManager>();
     ASSERT_NE(gui, nullptr);
   }
   // Start-up as the game does it: the session asks for the menu with the short delay, the interface's

@@ -131,9 +131,7 @@ TEST_F(ScreenshotTest, MenuPlayAndResultAreDrawnAndDifferFromOneAnother) {
   EXPECT_GT(MeanDifference(*s.menu, *s.result), 4.0);
 }
 
-// Disabled until the full interface controller replaces the stand-in in the main scene: today the
-// scene carries no canvas, so no frame has interface text to find.
-TEST_F(ScreenshotTest, DISABLED_EachScreenShowsTheInterfacesText) {
+TEST_F(ScreenshotTest, EachScreenShowsTheInterfacesText) {
   const Shots& s = Taken();
   ASSERT_TRUE(s.menu && s.play && s.result);
   for (const Sprite* shot : {s.menu.get(), s.play.get(), s.result.get()}) {
