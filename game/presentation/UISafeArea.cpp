@@ -15,10 +15,17 @@ SafeAreaWatcher& UISafeArea::watcher() const { return engine().Service<SafeAreaW
 
 void UISafeArea::ApplySafeArea() {
   if (!safeAreaTransform || !canvas) return;
-  const Rect safe = engine().screen().safeArea();
+  const Screen& screen = engine().screen();
   const Rect pixels = canvas->pixelRect();
+  if (pixels.width <= 0.0f || pixels.height <= 0.0f || screen.width() <= 0 || screen.height() <= 0) return;
+  // The safe area comes in window pixels while the canvas spans the render resolution (720 wide):
+  // bring it into canvas pixels first, or a window smaller than the render resolution squeezes the
+  // whole interface into its own size.
+  const float sx = pixels.width / static_cast<float>(screen.width());
+  const float sy = pixels.height / static_cast<float>(screen.height());
+  const Rect area = screen.safeArea();
+  const Rect safe(area.x * sx, area.y * sy, area.width * sx, area.height * sy);
   const float w = pixels.width, h = pixels.height;
-  if (w <= 0.0f || h <= 0.0f) return;
   safeAreaTransform->anchorMin = Vec2(safe.x / w, safe.y / h);
   safeAreaTransform->anchorMax = Vec2((safe.x + safe.width) / w, (safe.y + safe.height) / h);
 }
