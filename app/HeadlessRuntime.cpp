@@ -56,6 +56,9 @@ void SetUpEngine(Engine& engine, const Options& options) {
   InstallGameServices(engine);
   EventLog& log = engine.Service<EventLog>();
   if (!options.eventsFile.empty()) log.SetSinkFile(options.eventsFile);
+  // A run reads its events through listeners and the file; an in-memory window would only grow the
+  // process over a long soak.
+  log.SetCapacity(0);
 
   const std::string dataDir = StoreFactory::DataDirectory(options.dataDir);
   KeyValueStore& store = StoreFactory::Install(engine, SqliteStore::Open(dataDir, std::cerr));

@@ -37,6 +37,13 @@ namespace ff {
 
 namespace {
 
+// The request lists are for tests and tools to look back on; a long run keeps only the latest.
+template <class T>
+void KeepLatest(std::vector<T>& list) {
+  constexpr std::size_t Latest = 256;
+  if (list.size() >= 2 * Latest) list.erase(list.begin(), list.end() - static_cast<std::ptrdiff_t>(Latest));
+}
+
 std::shared_ptr<const Sprite> LoadSprite(Engine& engine, const char* path) {
   Resources& resources = engine.Service<Resources>();
   RegisterUiResources(resources);
@@ -170,6 +177,7 @@ void GUIManager::SetUIState(UIState uiState, bool delayBeforeTransition, float l
   const float delay = delayBeforeTransition ? 0.25f : 0.1f;
   if (!entry) entry = [] {};
   _animManager->RunAfterSomeTime(delay, std::move(entry));
+  KeepLatest(stateRequests_);
   stateRequests_.push_back(
       {uiState, delayBeforeTransition, levelCoinCollectedAmount, gainedMultiplier, engine().time().Now()});
   // The event log is how a headless run and its tests see what the interface was asked to show.
@@ -228,11 +236,13 @@ void GUIManager::ResetCoinNumerator(int amount) { collectible_->ResetCoinNumerat
 void GUIManager::CollectibleUpdatedAnim() { collectible_->CollectibleUpdatedAnim(); }
 void GUIManager::AddCollectibleToUI(int amountToAdd, float iconSpreadFactor, float animSpeedMultiplier,
                                         bool textActive, bool centerPlayer, Vec3 fromPosition) {
+  KeepLatest(collectibleRequests_);
   collectibleRequests_.push_back(
       {amountToAdd, iconSpreadFactor, animSpeedMultiplier, textActive, centerPlayer, fromPosition});
   collectible_->AddCollectibleToUI(amountToAdd, iconSpreadFactor, animSpeedMultiplier, centerPlayer, fromPosition);
 }
 void GUIManager::AddFloatingText(float amountToAdd, float textAnimDuration, Vec3 textStartPos) {
+  KeepLatest(floatingTexts_);
   floatingTexts_.push_back({amountToAdd, textAnimDuration, textStartPos});
   collectible_->AddFloatingText(amountToAdd, textAnimDuration, textStartPos);
 }
