@@ -2,27 +2,16 @@
 // Also counts heap allocations in steady frames (the goal is none).
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
 #include "platform/core/Behaviour.h"
 
-// Counting operator new pairs with free(); the compiler cannot see that they match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include "platform/core/Engine.h"
 
-namespace {
-std::atomic<long long> allocations{0};
-}
-
-void* operator new(std::size_t n) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -39,14 +28,14 @@ void BM_FrameWithIdleBehaviours(benchmark::State& state) {
   for (int i = 0; i < count; ++i) engine.scene().CreateObject("Idle").AddComponent<Idle>();
   for (int i = 0; i < 120; ++i) engine.Frame(1.0 / 60.0);  // past first activations
 
-  const long long before = allocations.load();
+  const long long before = ff::bench::allocations.load();
   long long frames = 0;
   for (auto _ : state) {
     engine.Frame(1.0 / 60.0);
     ++frames;
   }
   state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(frames));
+      benchmark::Counter(static_cast<double>(ff::bench::allocations.load() - before) / static_cast<double>(frames));
   state.counters["behaviours"] = static_cast<double>(count);
 }
 BENCHMARK(BM_FrameWithIdleBehaviours)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -6,6 +6,8 @@
 // own), and a counting operator new shows what the steady frames allocate.
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -16,8 +18,6 @@
 #include <string>
 #include <vector>
 
-// Counting operator new pairs with free(); the compiler cannot see that they match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 #include "game/GameComponents.h"
 #include "game/flow/SceneManager.h"
@@ -35,17 +35,6 @@
 #include "platform/store/MemoryStore.h"
 #include "platform/store/StoreFactory.h"
 
-namespace {
-std::atomic<long long> allocations{0};
-}
-
-void* operator new(std::size_t n) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -143,11 +132,11 @@ void RunRace(benchmark::State& state, bool advanceLevels) {
     race.Drive();
     const long long events = race.events, levels = race.levelsBuilt;
     const std::size_t objects = race.engine.scene().ObjectCount();
-    const long long allocsBefore = allocations.load(std::memory_order_relaxed);
+    const long long allocsBefore = ff::bench::allocations.load(std::memory_order_relaxed);
     const auto t0 = std::chrono::steady_clock::now();
     race.engine.Frame(1.0 / 60.0);
     const auto t1 = std::chrono::steady_clock::now();
-    const long long allocs = allocations.load(std::memory_order_relaxed) - allocsBefore;
+    const long long allocs = ff::bench::allocations.load(std::memory_order_relaxed) - allocsBefore;
     const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
     if (race.levelsBuilt != levels) {
       buildMicros.push_back(us);

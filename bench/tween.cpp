@@ -2,28 +2,17 @@
 // plain values, and the heap allocations of a steady update (goal: none).
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
 #include <vector>
 
-// Counting operator new pairs with free(); the compiler cannot see that they match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/tween/Tweens.h"
 
-namespace {
-std::atomic<long long> allocations{0};
-}
-
-void* operator new(std::size_t n) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -44,14 +33,14 @@ void BM_TweenUpdate(benchmark::State& state) {
   }
   for (int i = 0; i < 10; ++i) manager.Update(1.0f / 60.0f, 1.0f / 60.0f);  // every tween has started
 
-  const long long before = allocations.load();
+  const long long before = ff::bench::allocations.load();
   long long updates = 0;
   for (auto _ : state) {
     manager.Update(1.0f / 60.0f, 1.0f / 60.0f);
     ++updates;
   }
   state.counters["allocs_per_update"] =
-      benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(updates));
+      benchmark::Counter(static_cast<double>(ff::bench::allocations.load() - before) / static_cast<double>(updates));
   state.counters["tweens"] = static_cast<double>(manager.ActiveCount());
 }
 BENCHMARK(BM_TweenUpdate)->Arg(10000)->Unit(benchmark::kMicrosecond);
