@@ -6,6 +6,8 @@
 // own), and a counting operator new shows what the steady frames allocate.
 #include <benchmark/benchmark.h>
 
+#include "BenchResources.h"
+
 #include "AllocationCounter.h"
 
 #include <algorithm>
@@ -38,14 +40,6 @@
 
 namespace {
 
-std::string generatedRoot;
-std::string sourceRoot;
-
-std::string EnvOr(const char* name, const std::string& fallback) {
-  const char* v = std::getenv(name);
-  return v != nullptr && *v != '\0' ? std::string(v) : fallback;
-}
-
 struct Race {
   ff::Engine engine{ff::Engine::Settings{1}};
   ff::SceneManager* session = nullptr;
@@ -57,7 +51,7 @@ struct Race {
   long long levelsBuilt = 0;
 
   explicit Race(bool advance = false) : advanceLevels(advance) {
-    engine.Service<ff::Resources>().SetRoots({generatedRoot, sourceRoot});
+    engine.Service<ff::Resources>().SetRoots({ff::bench::GeneratedRoot(), ff::bench::SourceRoot()});
     ff::InstallGameServices(engine);
     // A soak must not keep every event: the log is read by nothing here.
     engine.Service<ff::EventLog>().SetCapacity(256);
@@ -71,7 +65,7 @@ struct Race {
     });
     std::shared_ptr<const ff::SceneAsset> main = engine.Service<ff::Resources>().Load<ff::SceneAsset>("Scenes/Main");
     if (!main) {
-      std::fprintf(stderr, "bench_race: no main scene under %s or %s\n", generatedRoot.c_str(), sourceRoot.c_str());
+      std::fprintf(stderr, "bench_race: no main scene under %s or %s\n", ff::bench::GeneratedRoot().c_str(), ff::bench::SourceRoot().c_str());
       std::exit(1);
     }
     main->Instantiate(engine.scene());
@@ -191,17 +185,4 @@ BENCHMARK(BM_RaceLevels)->Iterations(36000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // The build's generated resources sit next to the benchmark's folder; the hand-written ones in the
-  // source tree. The same variables as the tests override both.
-  const std::string exe = argc > 0 ? argv[0] : "";
-  const std::string exeDir = exe.find('/') == std::string::npos ? "." : exe.substr(0, exe.rfind('/'));
-  const std::string source = __FILE__;
-  generatedRoot = EnvOr("FF_GENERATED_RESOURCES", exeDir + "/../resources");
-  sourceRoot = EnvOr("FF_RESOURCES", source.substr(0, source.rfind("/bench/")) + "/resources");
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+BENCHMARK_MAIN();

@@ -4,6 +4,8 @@
 // The player holds the pointer from the start and runs straight, as in the race benchmark.
 #include <benchmark/benchmark.h>
 
+#include "BenchResources.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -32,14 +34,6 @@
 #include "platform/store/StoreFactory.h"
 
 namespace {
-
-std::string generatedRoot;
-std::string sourceRoot;
-
-std::string EnvOr(const char* name, const std::string& fallback) {
-  const char* v = std::getenv(name);
-  return v != nullptr && *v != '\0' ? std::string(v) : fallback;
-}
 
 double ResidentMegabytes() {
   std::ifstream status("/proc/self/status");
@@ -88,14 +82,14 @@ struct Game {
 
   explicit Game(int level) {
     engine.screen().SetSize(1080, 1920);
-    engine.Service<ff::Resources>().SetRoots({generatedRoot, sourceRoot});
+    engine.Service<ff::Resources>().SetRoots({ff::bench::GeneratedRoot(), ff::bench::SourceRoot()});
     ff::InstallGameServices(engine);
     ff::StoreFactory::Install(engine, std::make_unique<ff::MemoryStore>());
     ff::StoreFactory::Of(engine).SetInt(ff::PlayerPreferences::LEVEL, level);
     ff::AnalyticsService::Install(engine, std::make_unique<ff::MemoryAnalytics>());
     std::shared_ptr<const ff::SceneAsset> main = engine.Service<ff::Resources>().Load<ff::SceneAsset>("Scenes/Main");
     if (!main) {
-      std::fprintf(stderr, "bench_render: no main scene under %s or %s\n", generatedRoot.c_str(), sourceRoot.c_str());
+      std::fprintf(stderr, "bench_render: no main scene under %s or %s\n", ff::bench::GeneratedRoot().c_str(), ff::bench::SourceRoot().c_str());
       std::exit(1);
     }
     main->Instantiate(engine.scene());
@@ -197,15 +191,4 @@ BENCHMARK(BM_StartUpToFirstFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  const std::string exe = argc > 0 ? argv[0] : "";
-  const std::string exeDir = exe.find('/') == std::string::npos ? "." : exe.substr(0, exe.rfind('/'));
-  const std::string source = __FILE__;
-  generatedRoot = EnvOr("FF_GENERATED_RESOURCES", exeDir + "/../resources");
-  sourceRoot = EnvOr("FF_RESOURCES", source.substr(0, source.rfind("/bench/")) + "/resources");
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+BENCHMARK_MAIN();

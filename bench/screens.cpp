@@ -3,6 +3,8 @@
 // interface's layout pass alone. Reported in microseconds per frame.
 #include <benchmark/benchmark.h>
 
+#include "BenchResources.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -12,7 +14,6 @@
 #include "game/services/AnimationManager.h"
 #include "game/services/EventLog.h"
 #include "game/ui/GUIManager.h"
-#include "game/ui/ScreenComponents.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/analytics/MemoryAnalytics.h"
 #include "platform/assets/ComponentRegistry.h"
@@ -26,22 +27,13 @@
 
 namespace {
 
-std::string generatedRoot;
-std::string sourceRoot;
-
-std::string EnvOr(const char* name, const std::string& fallback) {
-  const char* v = std::getenv(name);
-  return v != nullptr && *v != '\0' ? std::string(v) : fallback;
-}
-
 struct MenuScreen {
   ff::Engine engine{ff::Engine::Settings{1}};
   ff::GUIManager* gui = nullptr;
 
   MenuScreen() {
-    engine.Service<ff::Resources>().SetRoots({generatedRoot, sourceRoot});
+    engine.Service<ff::Resources>().SetRoots({ff::bench::GeneratedRoot(), ff::bench::SourceRoot()});
     ff::InstallGameServices(engine);
-    ff::RegisterScreenComponents(engine.Service<ff::ComponentRegistry>());
     engine.Service<ff::EventLog>().SetCapacity(64);
     ff::StoreFactory::Install(engine, std::make_unique<ff::MemoryStore>());
     ff::AnalyticsService::Install(engine, std::make_unique<ff::MemoryAnalytics>());
@@ -51,7 +43,7 @@ struct MenuScreen {
     timing.AddComponent<ff::AnimationManager>();
     std::shared_ptr<const ff::Prefab> canvas = engine.Service<ff::Resources>().Load<ff::Prefab>("Prefabs/UI/Canvas");
     if (!canvas) {
-      std::fprintf(stderr, "bench_screens: no canvas template under %s\n", sourceRoot.c_str());
+      std::fprintf(stderr, "bench_screens: no canvas template under %s\n", ff::bench::SourceRoot().c_str());
       std::exit(1);
     }
     gui = engine.scene().Instantiate(*canvas).GetComponent<ff::GUIManager>();
@@ -83,17 +75,4 @@ BENCHMARK(BM_MainMenuLayout)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // The build's generated resources sit next to the benchmark's folder; the hand-written ones in the
-  // source tree. The same variables as the tests override both.
-  const std::string exe = argc > 0 ? argv[0] : "";
-  const std::string exeDir = exe.find('/') != std::string::npos ? exe.substr(0, exe.rfind('/')) : ".";
-  const std::string source = __FILE__;
-  generatedRoot = EnvOr("FF_GENERATED_RESOURCES", exeDir + "/../resources");
-  sourceRoot = EnvOr("FF_RESOURCES", source.substr(0, source.rfind("/bench/")) + "/resources");
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+BENCHMARK_MAIN();
