@@ -5,15 +5,17 @@ player record, and checks after every kill that nothing the events logs call wri
   scripts/crash-test.py                 # 10 kills (the short run in ./test)
   scripts/crash-test.py --kills 200     # the long run
 
-The game records an event only after the store write it reports has returned, so the player record
-may be one write ahead of the logs (a kill between the write and its log line) but never behind.
-The checks, after every kill:
-  - coin balance     == sum of "credited" over every "coins_credited" line, or that plus the credit
-                        of the one session whose result screen was reached but not yet logged as credited;
-  - level            == 1 + won sessions logged ("game_finished", completed), or one more when the
-                        last session was won on screen and killed before its log line; and never below
-                        a "level" event's level;
-  - win / lose count == the logged wins / losses (the same one-write allowance);
+A session's result (its coin credit, the level-up and the win or loss count) is one batch in the
+store: it is committed whole or not at all, and the game records the events that report it
+("coins_credited", "session_end", "game_finished") only after the commit. So the player record may be
+one whole session ahead of the logs (a kill between the commit and its log lines) but never behind,
+and never holds part of a session's result. The checks, after every kill:
+  - coin balance, level, win / lose count == what the logs report; or, when the kill landed between a
+                        session's result screen and its logged outcome, all of them that plus that
+                        session's whole result (credit, level-up after a win, win or loss count).
+                        Part of a result (the coins without the level-up, or the other way round) fails;
+                        so does a logged credit whose level-up or count is missing;
+  - level            is never below a "level" event's level;
   - launch count     == the starts: at least every run whose log shows a built level, at most every
                         process started (a kill before the record is opened counts no launch);
   - the database passes SQLite's integrity check, no run warned about a damaged record and no
@@ -87,8 +89,12 @@ def read_record(db_path):
     return verdict, rows
 
 
+KEYS = ("coin", "level", "win_count", "lose_count")
+
+
 class Ledger:
-    """What the logs say was written, plus the one write that may be in flight at a kill."""
+    """What the logs say was written, plus the session result that may be committed but not yet
+    logged at a kill."""
 
     def __init__(self):
         self.credited = 0
@@ -98,16 +104,18 @@ class Ledger:
         self.runs_with_level = 0
         self.last_balance = None
         self.balance_mismatches = []
-        # Writes the store took but no log reported (a kill between the two): adopted once seen, since
-        # the next run starts from the store.
-        self.unlogged = {"coin": 0, "level": 0, "win_count": 0, "lose_count": 0}
+        # Results the store committed but no log reported (a kill between the two): adopted once seen,
+        # since the next run starts from the store.
+        self.unlogged = {key: 0 for key in KEYS}
 
     def add_run(self, events, name):
-        """Adds one run's events; returns the in-flight allowance of its end: (coins, won, lost)."""
+        """Adds one run's events; returns the session result in flight at the run's end, or None.
+        In flight: (delta per key, whether the store must hold it), where it must once the log shows
+        the credit, since the game logs that only after the whole result is committed."""
         saw_level = False
         session_coins = 0
         result = None  # "won" / "failed" once a result screen was requested, until the session is logged
-        result_coins, result_multiplier = 0, 1.0
+        result_multiplier = 1.0
         credited_pending = False  # coins_credited seen, game_finished not yet
         for e in events:
             name_ = e.get("event")
@@ -119,11 +127,10 @@ class Ledger:
                 session_coins = int(e.get("total", session_coins))
             elif name_ == "ui_state" and e.get("state") == "SucessLevel":
                 result = "won"
-                result_coins = int(e.get("coins", session_coins))
                 result_multiplier = float(e.get("multiplier", 1))
             elif name_ == "ui_state" and e.get("state") == "FailLevel":
                 result = "failed"
-                result_coins, result_multiplier = session_coins, 1.0
+                result_multiplier = 1.0
             elif name_ == "coins_credited":
                 self.credited += int(e["credited"])
                 balance = int(e.get("balance", self.credited))
@@ -140,41 +147,53 @@ class Ledger:
                 result, credited_pending = None, False
         if saw_level:
             self.runs_with_level += 1
-        # A kill inside the closing of a session leaves the store up to one write ahead of the log.
-        coins_in_flight = 0
-        won_in_flight = lost_in_flight = False
-        if result is not None:
-            if not credited_pending:
-                coins_in_flight = int(max(1.0, result_multiplier) * result_coins)
-            won_in_flight = result == "won"
-            lost_in_flight = result == "failed"
-        return coins_in_flight, won_in_flight, lost_in_flight
+        if result is None:
+            return None
+        won = result == "won"
+        # The coins counted so far are the session's: the credit is taken from the same counter.
+        credit = 0 if credited_pending else int(max(1.0, result_multiplier) * session_coins)
+        delta = {"coin": credit, "level": 1 if won else 0, "win_count": 1 if won else 0,
+                 "lose_count": 0 if won else 1}
+        return delta, credited_pending
 
 
-def check(ledger, allowance, record, starts, verdict):
-    coins_in_flight, won_in_flight, lost_in_flight = allowance
+def check(ledger, in_flight, record, starts, verdict):
+    """Returns (problems, whether the store held a whole session result that its log had not yet
+    reported)."""
     problems = []
-    ahead = []
-
-    def within(key, value, logged, in_flight):
-        logged += ledger.unlogged[key]
-        if value == logged:
-            return
-        if in_flight and value == logged + in_flight:
-            ahead.append(key)
-            ledger.unlogged[key] += in_flight
-            return
-        problems.append(f"{key} is {value} in the store, the logs say {logged}"
-                        + (f" (with {in_flight} in flight)" if in_flight else ""))
+    logged = {
+        "coin": ledger.credited,
+        "level": 1 + ledger.wins,
+        "win_count": ledger.wins,
+        "lose_count": ledger.losses,
+    }
+    for key in KEYS:
+        logged[key] += ledger.unlogged[key]
+    defaults = {"coin": 0, "level": 1, "win_count": 0, "lose_count": 0}
+    stored = {key: int(record.get(key, defaults[key])) for key in KEYS}
+    ahead = False
 
     if verdict != "ok":
         problems.append(f"integrity check: {verdict}")
-    within("coin", int(record.get("coin", 0)), ledger.credited, coins_in_flight)
-    within("level", int(record.get("level", 1)), 1 + ledger.wins, 1 if won_in_flight else 0)
-    if int(record.get("level", 1)) < ledger.max_level_built:
-        problems.append(f"level is {record.get('level', 1)} in the store, but level {ledger.max_level_built} was built")
-    within("win_count", int(record.get("win_count", 0)), ledger.wins, 1 if won_in_flight else 0)
-    within("lose_count", int(record.get("lose_count", 0)), ledger.losses, 1 if lost_in_flight else 0)
+    whole = {key: logged[key] + (in_flight[0][key] if in_flight else 0) for key in KEYS}
+    must_be_whole = bool(in_flight and in_flight[1])
+    if in_flight and stored == whole and stored != logged:
+        ahead = True
+        for key in KEYS:
+            ledger.unlogged[key] += in_flight[0][key]
+    elif stored != logged or must_be_whole:
+        def show(values):
+            return ", ".join(f"{key} {values[key]}" for key in KEYS)
+        if must_be_whole:
+            problems.append(f"the log reports the session's credit, so the store must hold its whole result "
+                            f"({show(whole)}), but holds {show(stored)}")
+        elif in_flight:
+            problems.append(f"the store holds part of a session's result: {show(stored)}; the logs say "
+                            f"{show(logged)}, or {show(whole)} with the whole result of the session in flight")
+        else:
+            problems.append(f"the store holds {show(stored)}, the logs say {show(logged)}")
+    if stored["level"] < ledger.max_level_built:
+        problems.append(f"level is {stored['level']} in the store, but level {ledger.max_level_built} was built")
     launches = int(record.get("launch_count", 0))
     if not (ledger.runs_with_level <= launches <= starts):
         problems.append(f"launch_count is {launches}, expected between {ledger.runs_with_level} (runs that built a level)"
@@ -211,6 +230,7 @@ def main():
     ledger = Ledger()
     failures = 0
     ahead_total = 0
+    before_commit = 0
     env = dict(os.environ)
     env.setdefault("FF_RESOURCES", os.path.join(REPO, "resources"))
 
@@ -266,21 +286,28 @@ def main():
         problems.extend(f"stderr: {w}" for w in warnings)
 
         events = read_events(events_path) if os.path.exists(events_path) else []
-        allowance = ledger.add_run(events, os.path.basename(events_path))
+        in_flight = ledger.add_run(events, os.path.basename(events_path))
         if os.path.exists(db_path):
             verdict, record = read_record(db_path)
         else:
             verdict, record = "ok", {}
-        more, ahead = check(ledger, allowance, record, run + 1, verdict)
+        more, ahead = check(ledger, in_flight, record, run + 1, verdict)
         problems.extend(more)
         aside = [n for n in os.listdir(data) if ".corrupt-" in n] if os.path.isdir(data) else []
         if aside:
             problems.append(f"damaged records were moved aside: {', '.join(sorted(aside))}")
         ledger.balance_mismatches = []
         ahead_total += 1 if ahead else 0
+        if in_flight and not ahead and not problems:
+            before_commit += 1
         where = "at start-up" if early else (f"closing, {len(events)} events" if closing else f"after {len(events)} events")
         status = "ok" if not problems else "FAILED"
-        note = f" (store one write ahead of the log: {', '.join(ahead)})" if ahead else ""
+        if ahead:
+            note = " (a session's whole result stored, not yet logged)"
+        elif in_flight and not problems:
+            note = " (after a result screen, before its result was stored)"
+        else:
+            note = ""
         print(f"  kill {run + 1:4d} {where:>18}: level {record.get('level', 1)}, coins {record.get('coin', 0)}, "
               f"launches {record.get('launch_count', 0)} — {status}{note}")
         for p in problems:
@@ -302,8 +329,9 @@ def main():
     survived = args.kills - failures if failures <= args.kills else 0
     print(f"crash-test: {survived} of {args.kills} kills survived with nothing lost; "
           f"{ledger.wins} wins, {ledger.losses} losses, {ledger.credited} coins credited in the logs; "
-          f"{ahead_total} kills left the store one write ahead of its log "
-          f"(written, not logged: {', '.join(f'{k} +{v}' for k, v in ledger.unlogged.items() if v) or 'nothing'})")
+          f"{ahead_total + before_commit} kills landed between a result screen and its logged outcome: "
+          f"{ahead_total} with the whole result stored ahead of its log, {before_commit} with none of it stored "
+          f"(stored, not logged: {', '.join(f'{k} +{v}' for k, v in ledger.unlogged.items() if v) or 'nothing'})")
     if not args.keep and not args.work and failures == 0:
         import shutil
         shutil.rmtree(work, ignore_errors=True)

@@ -356,6 +356,10 @@ void SceneManager::EndSession() {
   isBonusStageActive_ = false;
 
   const int credited = static_cast<int>(std::max(1.0f, bonusMultiplier) * static_cast<float>(numCoins));
+  // The credit and the level-up and win or loss count that level progression writes next are one
+  // result: a crash between them must not pay the coins without the level, or the level without them.
+  PlayerPreferences& record = PlayerPreferences::Instance();
+  record.BeginSessionResult();
   levelManager->GainCoins(credited);
   numCoins = 0;
   bonusMultiplier = 1.0f;
@@ -370,20 +374,26 @@ void SceneManager::EndSession() {
   animManager->Reset();
   ++session_;
 
-  EventLog& log = engine().Service<EventLog>();
-  log.Record("coins_credited", {{"coins", coins},
-                                {"multiplier", static_cast<int>(multiplier)},
-                                {"credited", credited},
-                                {"balance", PlayerPreferences::Instance().coins()}});
+  // Both events say the result is stored, so they wait for its commit; they still come before the
+  // outcome's own event, which level progression records after the commit.
   const double seconds = resultTime_ >= 0.0 ? resultTime_ - startTime_ : engine().time().Now() - startTime_;
-  log.Record("session_end", {{"level", levelManager->currentLevel()},
-                             {"layout", layout_},
-                             {"result", won ? "won" : "failed"},
-                             {"multiplier", static_cast<int>(multiplier)},
-                             {"coins", coins},
-                             {"credited", credited},
-                             {"place", lastPlace_},
-                             {"seconds", seconds}});
+  Engine& eng = engine();
+  record.AfterSessionResult([&eng, won, multiplier, coins, credited, seconds, balance = record.coins(),
+                             level = levelManager->currentLevel(), layout = layout_, place = lastPlace_]() {
+    EventLog& log = eng.Service<EventLog>();
+    log.Record("coins_credited", {{"coins", coins},
+                                  {"multiplier", static_cast<int>(multiplier)},
+                                  {"credited", credited},
+                                  {"balance", balance}});
+    log.Record("session_end", {{"level", level},
+                               {"layout", layout},
+                               {"result", won ? "won" : "failed"},
+                               {"multiplier", static_cast<int>(multiplier)},
+                               {"coins", coins},
+                               {"credited", credited},
+                               {"place", place},
+                               {"seconds", seconds}});
+  });
 }
 
 }  // namespace ff

@@ -1,17 +1,24 @@
 // The persistent player record: level reached, coin balance, launch / win / loss counters, name and
 // skin. One per engine, created on the first Instance() call; every value lives in the engine's
 // KeyValueStore, and only the coin balance, the launch count and the skin index are kept in memory.
+// A session's result (its coin credit, the level-up, the win or loss count) is written as one batch,
+// so a crash never credits a session's coins without its level-up or the other way round.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace ff {
 
 class Engine;
-class KeyValueStore;
 
-class PlayerPreferences {
+class PlayerPreferences final : public EngineSystem {
  public:
   static constexpr std::string_view COIN = "coin";
   static constexpr std::string_view LEVEL = "level";
@@ -26,6 +33,7 @@ class PlayerPreferences {
 
   // Reads the coins and counts this launch in `engine`'s store (a MemoryStore when it has none).
   explicit PlayerPreferences(Engine& engine);
+  ~PlayerPreferences() override;
   PlayerPreferences(const PlayerPreferences&) = delete;
   PlayerPreferences& operator=(const PlayerPreferences&) = delete;
 
@@ -51,8 +59,27 @@ class PlayerPreferences {
 
   void UpdateActiveSkin(int index);
 
+  // --- a session's result, stored all together or not at all
+  // Opens the batch that the closing session writes its result in: the coin credit first, then the
+  // level-up and the win or loss count that level progression writes after it. The win or loss
+  // count is the last write of every result and commits the batch; whatever is still open when the
+  // frame's late phase ends (a session closed with no outcome to record) is committed then. Opening
+  // it again while it is open changes nothing.
+  void BeginSessionResult();
+  bool writingSessionResult() const { return sessionResult_.has_value(); }
+  // Runs `report` as soon as the open result is committed, or at once when none is open. An event
+  // that says a value was stored goes through here, so the events log never claims a write that a
+  // crash could still take back. Reports run in the order they were given.
+  void AfterSessionResult(std::function<void()> report);
+
+  void AfterLateUpdate(float deltaTime) override;
+
  private:
+  void CommitSessionResult();
+
   KeyValueStore& store_;
+  std::optional<KeyValueStore::Batch> sessionResult_;
+  std::vector<std::function<void()>> afterSessionResult_;
   int coins_ = 0;
   // Deliberately not loaded from the store: a run starts with skin 0.
   int selectedSkinIndex_ = 0;

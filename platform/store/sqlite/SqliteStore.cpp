@@ -262,7 +262,40 @@ bool SqliteStore::HasKey(std::string_view key) const {
 
 void SqliteStore::RunWrite(sqlite3_stmt* statement, std::string_view key) {
   Reset reset{statement};
-  if (sqlite3_step(statement) != SQLITE_DONE) WarnOnce("saving \"" + std::string(key) + "\" failed");
+  // Some errors end the transaction by themselves; a later write of the batch would then commit on
+  // its own and store part of the group.
+  if (InBatch() && batchFailed_) return;
+  if (sqlite3_step(statement) == SQLITE_DONE) return;
+  if (InBatch()) {
+    batchFailed_ = true;
+    WarnOnce("saving \"" + std::string(key) + "\" failed, and with it every write of its batch");
+  } else {
+    WarnOnce("saving \"" + std::string(key) + "\" failed");
+  }
+}
+
+void SqliteStore::BeginBatch() {
+  batchFailed_ = false;
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    batchFailed_ = true;
+    WarnOnce("starting a batch of writes failed, so none of them is saved");
+  }
+}
+
+void SqliteStore::EndBatch(bool commit) {
+  if (commit && !batchFailed_) {
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+    WarnOnce("saving a batch of writes failed, so none of them is saved");
+  }
+  RollBack();
+  batchFailed_ = false;
+}
+
+void SqliteStore::RollBack() {
+  if (sqlite3_get_autocommit(db_)) return;  // nothing open: SQLite already rolled it back
+  if (sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    WarnOnce("rolling back a batch of writes failed");
+  }
 }
 
 void SqliteStore::SetInt(std::string_view key, int value) {

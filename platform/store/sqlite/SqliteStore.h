@@ -5,6 +5,12 @@
 // neither a killed process nor a power cut loses a value that was written, and between writes the
 // record is a single file with no sidecars. Writes happen a few times per level, so the syncs cost
 // nothing that matters.
+//
+// A batch is one transaction (BEGIN IMMEDIATE ... COMMIT), synced once when it closes. A kill before
+// the commit leaves the record as it was before the batch (the next open rolls back whatever journal
+// the kill left), so none of the batch's writes survive it.
+// When any part of a batch fails (it cannot start, a write in it fails, or the commit does), the
+// whole batch is rolled back and the store warns once, as it does for a single failed write.
 #pragma once
 
 #include <iosfwd>
@@ -44,11 +50,16 @@ class SqliteStore final : public KeyValueStore {
 
   const std::string& path() const { return path_; }
 
+ protected:
+  void BeginBatch() override;
+  void EndBatch(bool commit) override;
+
  private:
   SqliteStore(sqlite3* db, std::string path, std::ostream& warnings);
   // Runs a prepared write; a failure is reported once per store rather than on every write.
   void RunWrite(sqlite3_stmt* statement, std::string_view key);
   void WarnOnce(const std::string& what) const;
+  void RollBack();
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* select_ = nullptr;
@@ -57,6 +68,8 @@ class SqliteStore final : public KeyValueStore {
   std::string path_;
   std::ostream* warnings_ = nullptr;
   mutable bool warned_ = false;
+  // Set once a batch cannot be saved whole: its remaining writes are skipped and it is rolled back.
+  bool batchFailed_ = false;
 };
 
 }  // namespace ff

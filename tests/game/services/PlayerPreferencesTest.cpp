@@ -1,11 +1,15 @@
-// The player record: defaults, launch counting, coins, level, counters, name and skin, and that it
-// really persists from one launch (engine) to the next.
+// The player record: defaults, launch counting, coins, level, counters, name and skin, that it
+// really persists from one launch (engine) to the next, and that a session's result survives a kill
+// whole or not at all.
 #include "game/services/PlayerPreferences.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -159,6 +163,59 @@ TEST(PlayerPreferences, RecordSurvivesRelaunchOnTheSqliteFile) {
     record.GainCoins(35);
   }
   EXPECT_EQ(warnings.str(), "");
+  std::filesystem::remove_all(dir);
+}
+
+// A session's result on the file, when the process dies at some point of writing it: either all of
+// it is there on the next launch or none of it is, never the coins without the level-up.
+TEST(PlayerPreferences, SessionResultOnTheSqliteFileSurvivesWholeOrNotAtAll) {
+  struct Case {
+    const char* name;
+    bool killed;  // SIGKILL at `at`; otherwise the engine shuts down normally there
+    int at;       // writes of the result done before that: 0 to 3 (coins, level, win count)
+    bool kept;
+  };
+  const Case cases[] = {
+      {"killed after the coins", true, 1, false},
+      {"killed after the level-up", true, 2, false},
+      {"killed after the win count", true, 3, true},
+      {"engine shut down with the result open", false, 1, true},
+  };
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("ff-prefs-result-" + std::to_string(getpid()));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir);
+    std::ostringstream warnings;
+    const auto launch = [&](bool inChild) {
+      Engine engine;
+      StoreFactory::Install(engine, SqliteStore::Open(dir.string(), warnings));
+      PlayerPreferences& record = PlayerPreferences::Instance();
+      if (!inChild) return;
+      record.BeginSessionResult();
+      const std::function<void()> writes[] = {[&] { record.GainCoins(35); }, [&] { record.IncreaseLevel(); },
+                                              [&] { record.IncreaseWinCount(); }};
+      for (int i = 0; i < c.at; ++i) writes[i]();
+      if (c.killed) kill(getpid(), SIGKILL);
+    };
+    launch(false);  // the record exists, with launch 1
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      launch(true);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(WIFSIGNALED(status), c.killed) << "status " << status;
+
+    std::unique_ptr<KeyValueStore> store = SqliteStore::Open(dir.string(), warnings);
+    EXPECT_EQ(store->GetInt(PlayerPreferences::LAUNCH_COUNT, 0), 2) << "the launch itself is no part of it";
+    EXPECT_EQ(store->GetInt(PlayerPreferences::COIN, 0), c.kept ? 35 : 0);
+    EXPECT_EQ(store->GetInt(PlayerPreferences::LEVEL, 1), c.kept && c.at >= 2 ? 2 : 1);
+    EXPECT_EQ(store->GetInt(PlayerPreferences::WIN_COUNT, 0), c.kept && c.at >= 3 ? 1 : 0);
+    EXPECT_EQ(warnings.str(), "");
+  }
   std::filesystem::remove_all(dir);
 }
 #endif  // __EMSCRIPTEN__

@@ -19,6 +19,13 @@ TEST(MemoryStore, KeepsIntsAndTextsApartAndDeletes) {
   CheckStoreSemantics(store);
 }
 
+TEST(MemoryStore, BatchesNestAndEveryWriteIsFinalAtOnce) {
+  MemoryStore store;
+  CheckBatchSemantics(store);
+  // Nothing to group in memory: a batch abandoned by an exception keeps what it wrote.
+  EXPECT_EQ(store.GetInt("win_count", 0), 1);
+}
+
 TEST(MemoryStore, TrickyTextsAreData) {
   MemoryStore store;
   WriteTrickyTexts(store);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,48 @@ inline void CheckStoreSemantics(KeyValueStore& store) {
   store.SetString("player_name", "");
   EXPECT_TRUE(store.HasKey("player_name"));
   EXPECT_EQ(store.GetString("player_name", "fallback"), "");
+}
+
+// Batches on a store that starts empty: their writes are readable inside them and stay after them,
+// a nested batch joins the outer one, and a batch left by an exception leaves the store usable.
+// Whether the writes are atomic is up to the backend; its own tests check that.
+inline void CheckBatchSemantics(KeyValueStore& store) {
+  EXPECT_FALSE(store.InBatch());
+  {
+    KeyValueStore::Batch outer(store);
+    EXPECT_TRUE(store.InBatch());
+    store.SetInt("coin", 26);
+    EXPECT_EQ(store.GetInt("coin", 0), 26) << "a batch reads its own writes";
+    {
+      KeyValueStore::Batch inner(store);
+      store.SetInt("level", 2);
+      store.SetString("player_name", "Robin");
+      store.DeleteKey("coin");
+    }
+    EXPECT_TRUE(store.InBatch()) << "closing the inner batch leaves the outer one open";
+    EXPECT_FALSE(store.HasKey("coin"));
+    EXPECT_EQ(store.GetInt("level", 1), 2);
+    store.SetInt("coin", 47);
+  }
+  EXPECT_FALSE(store.InBatch());
+  EXPECT_EQ(store.GetInt("coin", 0), 47);
+  EXPECT_EQ(store.GetInt("level", 1), 2);
+  EXPECT_EQ(store.GetString("player_name", ""), "Robin");
+
+  try {
+    KeyValueStore::Batch failing(store);
+    store.SetInt("win_count", 1);
+    throw std::runtime_error("half-way");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_FALSE(store.InBatch());
+  {
+    KeyValueStore::Batch next(store);
+    store.SetInt("lose_count", 3);
+  }
+  EXPECT_EQ(store.GetInt("lose_count", 0), 3) << "a batch after an abandoned one commits";
+  store.SetInt("level", 3);
+  EXPECT_EQ(store.GetInt("level", 1), 3) << "writes outside a batch work as before";
 }
 
 // Every tricky text, as a value and as a key, comes back byte for byte.

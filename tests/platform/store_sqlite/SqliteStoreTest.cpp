@@ -1,9 +1,10 @@
-// The SQLite player record: the shared store semantics, persistence, surviving a killed process,
-// and recovery from a damaged or unwritable record.
+// The SQLite player record: the shared store semantics, persistence, batches that land whole or not
+// at all (also under a killed process), and recovery from a damaged or unwritable record.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "platform/store/MemoryStore.h"
@@ -92,26 +94,179 @@ TEST_F(SqliteStoreTest, EverythingWrittenIsThereAfterReopen) {
   EXPECT_FALSE(fs::exists(File().string() + "-wal"));
 }
 
-TEST_F(SqliteStoreTest, WriteSurvivesProcessKilledRightAfterIt) {
-  Open()->SetInt("coin", 1);  // the record exists before the child touches it
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    auto store = Open();
-    store->SetInt("coin", 26);
-    store->SetString("player_name", "kept");
-    kill(getpid(), SIGKILL);  // no destructor, no close, no exit handlers
-    _exit(3);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+// How a child process writes before it is killed.
+struct KilledWrites {
+  const char* name;
+  std::function<void(KeyValueStore&)> write;
+  bool kept;  // whether the writes are there after the kill
+};
 
+TEST_F(SqliteStoreTest, KillKeepsEveryFinishedWriteAndNoneOfAnOpenBatch) {
+  const KilledWrites cases[] = {
+      {"single writes, killed right after them",
+       [](KeyValueStore& s) {
+         s.SetInt("coin", 26);
+         s.SetString("player_name", "kept");
+       },
+       true},
+      {"a nested batch, killed before the outer one closes",
+       [](KeyValueStore& s) {
+         KeyValueStore::Batch outer(s);
+         s.SetInt("coin", 26);
+         {
+           KeyValueStore::Batch inner(s);
+           s.SetString("player_name", "kept");
+         }
+         kill(getpid(), SIGKILL);
+       },
+       false},
+      {"a batch, killed right after it closed",
+       [](KeyValueStore& s) {
+         KeyValueStore::Batch batch(s);
+         s.SetInt("coin", 26);
+         s.SetString("player_name", "kept");
+       },
+       true},
+  };
+  for (const KilledWrites& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    Open()->SetInt("coin", 1);  // the record exists before the child touches it
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto store = Open();
+      c.write(*store);
+      kill(getpid(), SIGKILL);  // no destructor, no close, no exit handlers
+      _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+
+    auto store = Open();
+    ASSERT_NE(dynamic_cast<SqliteStore*>(store.get()), nullptr);
+    EXPECT_EQ(store->GetInt("coin", 0), c.kept ? 26 : 1);
+    EXPECT_EQ(store->GetString("player_name", "<absent>"), c.kept ? "kept" : "<absent>");
+    EXPECT_EQ(TakeWarnings(), "") << "a kill is no damage";
+    EXPECT_FALSE(fs::exists(File().string() + ".corrupt-1"));
+    EXPECT_FALSE(fs::exists(File().string() + "-journal")) << "the next open clears what the kill left";
+  }
+}
+
+TEST_F(SqliteStoreTest, BatchIsOneCommitThatOthersSeeOnlyWhenItCloses) {
   auto store = Open();
-  ASSERT_NE(dynamic_cast<SqliteStore*>(store.get()), nullptr);
-  EXPECT_EQ(store->GetInt("coin", 0), 26);
-  EXPECT_EQ(store->GetString("player_name", ""), "kept");
+  CheckBatchSemantics(*store);
+  EXPECT_FALSE(store->HasKey("win_count")) << "the batch that an exception left was rolled back";
+
+  // Another reader of the file, such as the crash test, sees the old record until the outer batch
+  // closes, and then all of it at once.
+  auto other = Open();
+  {
+    KeyValueStore::Batch outer(*store);
+    store->SetInt("coin", 100);
+    {
+      KeyValueStore::Batch inner(*store);
+      store->SetInt("level", 9);
+    }
+    EXPECT_EQ(other->GetInt("level", 0), 3) << "an inner batch commits nothing";
+    EXPECT_EQ(other->GetInt("coin", 0), 47);
+  }
+  EXPECT_EQ(other->GetInt("level", 0), 9);
+  EXPECT_EQ(other->GetInt("coin", 0), 100);
   EXPECT_EQ(TakeWarnings(), "");
+}
+
+// The file as another program, or another copy of the game, has it open.
+class RawConnection {
+ public:
+  explicit RawConnection(const fs::path& file) {
+    EXPECT_EQ(sqlite3_open_v2(file.string().c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  }
+  ~RawConnection() { sqlite3_close(db_); }
+  RawConnection(const RawConnection&) = delete;
+  RawConnection& operator=(const RawConnection&) = delete;
+  void Exec(const char* sql) {
+    EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql << ": " << sqlite3_errmsg(db_);
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+TEST_F(SqliteStoreTest, FailedBatchStoresNoneOfItsWrites) {
+  struct Case {
+    const char* name;
+    // A trigger that refuses to store the key "poison", or nothing.
+    const char* trigger;
+    std::function<void(KeyValueStore&)> fail;
+    // Another connection keeps reading the record while the batch closes, so the commit cannot lock it.
+    bool readerAtCommit;
+    int warningLines;
+  };
+  const auto writePoison = [](KeyValueStore& s) { s.SetInt("poison", 1); };
+  const Case cases[] = {
+      {"a write is refused", "SELECT RAISE(ABORT, 'refused')", writePoison, false, 1},
+      // SQLite ends the whole transaction by itself here: the writes after it must not commit alone.
+      {"a write is refused and ends the transaction", "SELECT RAISE(ROLLBACK, 'refused')", writePoison, false, 1},
+      {"the commit cannot lock the file", nullptr, [](KeyValueStore&) {}, true, 1},
+      {"an exception leaves the batch", nullptr, [](KeyValueStore&) { throw std::runtime_error("half-way"); },
+       false, 0},
+      {"an exception leaves an inner batch", nullptr,
+       [](KeyValueStore& s) {
+         try {
+           KeyValueStore::Batch inner(s);
+           s.SetInt("level", 5);
+           throw std::runtime_error("half-way");
+         } catch (const std::runtime_error&) {
+         }
+       },
+       false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    Open()->SetInt("coin", 1);
+    if (c.trigger) {
+      RawConnection(File()).Exec((std::string("CREATE TRIGGER refuse BEFORE INSERT ON settings WHEN NEW.key = "
+                                              "'poison' BEGIN ") +
+                                  c.trigger + "; END")
+                                     .c_str());
+    }
+    auto store = Open();
+    RawConnection reader(File());
+    TakeWarnings();
+    try {
+      KeyValueStore::Batch batch(*store);
+      store->SetInt("coin", 26);
+      c.fail(*store);
+      store->SetInt("level", 2);
+      store->SetInt("win_count", 1);
+      if (c.readerAtCommit) reader.Exec("BEGIN; SELECT count(*) FROM settings;");
+    } catch (const std::runtime_error&) {
+    }
+    if (c.readerAtCommit) reader.Exec("COMMIT");
+
+    const std::string warnings = TakeWarnings();
+    EXPECT_EQ(Lines(warnings), c.warningLines) << warnings;
+    const auto fromFile = Open();
+    for (KeyValueStore* s : {store.get(), fromFile.get()}) {
+      EXPECT_EQ(s->GetInt("coin", 0), 1);
+      EXPECT_FALSE(s->HasKey("level"));
+      EXPECT_FALSE(s->HasKey("win_count"));
+      EXPECT_FALSE(s->HasKey("poison"));
+    }
+    // The store carries on: the next batch is saved whole.
+    {
+      KeyValueStore::Batch batch(*store);
+      store->SetInt("coin", 5);
+      store->SetInt("level", 2);
+    }
+    store.reset();
+    auto reopened = Open();
+    EXPECT_EQ(reopened->GetInt("coin", 0), 5);
+    EXPECT_EQ(reopened->GetInt("level", 0), 2);
+  }
 }
 
 // A record with enough data to span many pages, so cutting it short loses real content.
