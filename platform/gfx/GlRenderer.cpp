@@ -318,6 +318,9 @@ void GlRenderer::FlushUi() {
 void GlRenderer::DrawInterface(int width, int height) {
   UiSystem* uis = engine_.FindService<UiSystem>();
   if (uis == nullptr) return;
+  // The frame's draw list was made before its end destroyed objects, and its items point at their
+  // elements: laid out again from what is alive now, it never reaches a destroyed one.
+  uis->Layout();
   if (!atlas_) {
     atlas_ = std::make_unique<GlyphAtlas>(uis->font());
     atlas_->Upload();

@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Expect.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/store/web/LocalStorageStore.h"
 
 namespace ff {
 
@@ -41,6 +42,13 @@ KeyValueStore& StoreFactory::Install(Engine& engine, std::unique_ptr<KeyValueSto
   OwnedStore& owned = engine.AddService<OwnedStore>(std::move(store));
   engine.SetService<KeyValueStore>(*owned.store);
   return *owned.store;
+}
+
+LocalStorageStore& StoreFactory::InstallBrowserRecord(Engine& engine, std::ostream& warnings) {
+  std::unique_ptr<LocalStorageStore> store = LocalStorageStore::OpenBrowser(warnings);
+  LocalStorageStore& record = *store;
+  Install(engine, std::move(store));
+  return record;
 }
 
 KeyValueStore& StoreFactory::Of(Engine& engine) {

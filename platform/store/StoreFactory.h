@@ -3,6 +3,7 @@
 // installs it here, and whoever reads settings asks Of(engine).
 #pragma once
 
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 namespace ff {
 
 class Engine;
+class LocalStorageStore;
 
 class StoreFactory {
  public:
@@ -19,6 +21,9 @@ class StoreFactory {
   static std::string DataDirectory(const std::string& option);
   // The engine owns `store` from now on and serves it as its KeyValueStore.
   static KeyValueStore& Install(Engine& engine, std::unique_ptr<KeyValueStore> store);
+  // The web build's player record: the page's localStorage, or memory for this run where the browser
+  // keeps no site data (said once on `warnings`, which must outlive the engine).
+  static LocalStorageStore& InstallBrowserRecord(Engine& engine, std::ostream& warnings);
   // The engine's store; a fresh MemoryStore is installed when none was, so tests and tools run as is.
   static KeyValueStore& Of(Engine& engine);
 };

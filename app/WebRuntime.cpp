@@ -1,0 +1,372 @@
+// The page's canvas, its touch, mouse, key and visibility events, and the browser-driven frame loop;
+// the only file of the web build that includes Emscripten's headers.
+#include "app/WebRuntime.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Autopilot.h"
+#include "app/DesktopRuntime.h"
+#include "app/SessionResults.h"
+#include "game/GameComponents.h"
+#include "game/flow/SceneManager.h"
+#include "game/services/EventLog.h"
+#include "game/services/PlayerPreferences.h"
+#include "game/ui/GUIManager.h"
+#include "game/ui/UIState.h"
+#include "platform/assets/FileNotFoundError.h"
+#include "platform/assets/Resources.h"
+#include "platform/assets/SceneAsset.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/audio/openal/OpenAlMixer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/gfx/GlRenderer.h"
+#include "platform/store/StoreFactory.h"
+#include "platform/store/web/LocalStorageStore.h"
+
+// The page side (app/WebRuntime.js).
+extern "C" {
+void ff_web_resume_audio();
+void ff_web_suspend_audio();
+void ff_web_ready();
+void ff_web_fail(const char* message);
+}
+
+namespace ff::app {
+
+namespace {
+
+constexpr const char* Canvas = "#canvas";
+constexpr const char* MainScene = "Scenes/Main";
+// Where WebGame.cmake mounts the packed data.
+constexpr const char* GeneratedRoot = "/generated";
+constexpr const char* ResourcesRoot = "/resources";
+constexpr const char* FontPath = "/fonts/interface.ttf";
+// A frame after a long stall (a debugger, a slow tab switch) must not throw the game forward.
+constexpr double MaxRealDelta = 0.25;
+// rAF comes 60, 90 or 120 times a second; the game asks for 60, so a callback that comes more than
+// this much before the next frame is due is skipped. The slack absorbs a 60 Hz display's jitter.
+constexpr double FrameSlackMs = 2.0;
+
+// Everything the page's callbacks reach. It lives for the page's lifetime: the browser owns the loop.
+struct WebGame {
+  Options options;
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<SessionResults> results;
+  std::unique_ptr<GlRenderer> renderer;
+  std::optional<Autopilot> autopilot;
+  LocalStorageStore* record = nullptr;
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+  int canvasWidth = 0, canvasHeight = 0;  // the drawing buffer, in device pixels
+  double cssWidth = 1.0, cssHeight = 1.0;
+  double nextFrameMs = -1.0;  // when the next frame of the game's frame rate is due
+  double lastTickMs = -1.0;
+  bool visible = true;
+  bool audioUnlocked = false;
+  bool announcedReady = false;
+  bool failed = false;
+  // The finger: a touch identifier, or the mouse (MouseFinger), or none.
+  static constexpr long NoFinger = -2, MouseFinger = -1;
+  long finger = NoFinger;
+};
+
+WebGame* game = nullptr;
+
+// The page shows the message and logs it as an error; the loop stops for good.
+void Fail(const std::string& message) {
+  ff_web_fail(message.c_str());
+  if (game != nullptr) game->failed = true;
+  emscripten_cancel_main_loop();
+}
+
+// The canvas fills the window at the device's pixel ratio, so the scaled frame stays sharp.
+void FitCanvas(WebGame& g) {
+  double w = 0.0, h = 0.0;
+  emscripten_get_element_css_size(Canvas, &w, &h);
+  if (w < 1.0 || h < 1.0) return;
+  const double ratio = std::max(1.0, emscripten_get_device_pixel_ratio());
+  const int fw = static_cast<int>(std::lround(w * ratio)), fh = static_cast<int>(std::lround(h * ratio));
+  g.cssWidth = w;
+  g.cssHeight = h;
+  if (fw == g.canvasWidth && fh == g.canvasHeight) return;
+  emscripten_set_canvas_element_size(Canvas, fw, fh);
+  g.canvasWidth = fw;
+  g.canvasHeight = fh;
+  g.engine->screen().SetSize(fw, fh);
+}
+
+// A point on the canvas in CSS pixels from its top-left, in render pixels, origin bottom-left.
+Vec2 ToRenderPixels(const WebGame& g, double cssX, double cssY) {
+  const float px = static_cast<float>(cssX / g.cssWidth * g.canvasWidth);
+  const float py = static_cast<float>(g.canvasHeight - cssY / g.cssHeight * g.canvasHeight);
+  const Rect v = g.renderer->Viewport(g.canvasWidth, g.canvasHeight);
+  const Screen& screen = g.engine->screen();
+  return Vec2((px - v.x) / std::max(v.width, 1.0f) * static_cast<float>(screen.renderWidth()),
+              (py - v.y) / std::max(v.height, 1.0f) * static_cast<float>(screen.renderHeight()));
+}
+
+void FingerDown(WebGame& g, long id, Vec2 at) {
+  if (g.finger != WebGame::NoFinger) return;
+  g.finger = id;
+  g.engine->input().PointerDown(at);
+}
+void FingerMove(WebGame& g, long id, Vec2 at) {
+  if (g.finger == id) g.engine->input().PointerMove(at);
+}
+void FingerUp(WebGame& g, long id, std::optional<Vec2> at) {
+  if (g.finger != id) return;
+  g.finger = WebGame::NoFinger;
+  g.engine->input().PointerUp(at ? *at : g.engine->input().PointerPosition());
+}
+
+// Browsers start every AudioContext suspended and resume one only inside a user's gesture.
+void UnlockAudio(WebGame& g) {
+  if (g.audioUnlocked) return;
+  g.audioUnlocked = true;
+  ff_web_resume_audio();
+}
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
+  if (game == nullptr || game->failed) return EM_FALSE;
+  WebGame& g = *game;
+  for (int i = 0; i < e->numTouches; ++i) {
+    const EmscriptenTouchPoint& t = e->touches[i];
+    if (!t.isChanged) continue;
+    const Vec2 at = ToRenderPixels(g, static_cast<double>(t.targetX), static_cast<double>(t.targetY));
+    switch (type) {
+      case EMSCRIPTEN_EVENT_TOUCHSTART: FingerDown(g, t.identifier, at); break;
+      case EMSCRIPTEN_EVENT_TOUCHMOVE: FingerMove(g, t.identifier, at); break;
+      case EMSCRIPTEN_EVENT_TOUCHEND: FingerUp(g, t.identifier, at); break;
+      default: FingerUp(g, t.identifier, std::nullopt); break;  // cancelled: the position means nothing
+    }
+  }
+  // touchend is the gesture that may resume audio; touchstart is not one in every browser.
+  if (type == EMSCRIPTEN_EVENT_TOUCHEND) UnlockAudio(g);
+  // Taken: no scrolling, no zoom, no mouse events made up from the touch.
+  return EM_TRUE;
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
+  if (game == nullptr || game->failed || e->button != 0) return EM_FALSE;
+  WebGame& g = *game;
+  const Vec2 at = ToRenderPixels(g, static_cast<double>(e->targetX), static_cast<double>(e->targetY));
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+    UnlockAudio(g);
+    FingerDown(g, WebGame::MouseFinger, at);
+  } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+    FingerMove(g, WebGame::MouseFinger, at);
+  } else if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
+    FingerUp(g, WebGame::MouseFinger, at);
+  }
+  return EM_TRUE;
+}
+
+// A button released outside the canvas still lifts the finger.
+EM_BOOL OnWindowMouseUp(int, const EmscriptenMouseEvent* e, void*) {
+  if (game != nullptr && e->button == 0) FingerUp(*game, WebGame::MouseFinger, std::nullopt);
+  return EM_FALSE;
+}
+
+Key KeyFor(const EmscriptenKeyboardEvent& e) {
+  const std::string code = e.code;
+  if (code.size() == 4 && code.compare(0, 3, "Key") == 0) return static_cast<Key>(code[3]);
+  if (code.size() == 6 && code.compare(0, 5, "Digit") == 0) return static_cast<Key>(code[5]);
+  if (code == "Space") return Key::Space;
+  if (code == "Enter") return Key::Enter;
+  if (code == "ArrowLeft") return Key::LeftArrow;
+  if (code == "ArrowRight") return Key::RightArrow;
+  if (code == "ArrowUp") return Key::UpArrow;
+  if (code == "ArrowDown") return Key::DownArrow;
+  return Key::None;
+}
+
+EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void*) {
+  if (game == nullptr || game->failed || e->repeat) return EM_FALSE;
+  UnlockAudio(*game);
+  const Key k = KeyFor(*e);
+  if (k != Key::None) game->engine->input().KeyDown(k);
+  return EM_FALSE;
+}
+
+// A hidden page stands still, as the desktop window does out of focus: no game time passes, the
+// finger comes off the screen and the sound stops until the page is back.
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+  if (game == nullptr) return EM_FALSE;
+  WebGame& g = *game;
+  g.visible = e->hidden == EM_FALSE;
+  if (!g.visible) {
+    if (g.finger != WebGame::NoFinger) FingerUp(g, g.finger, std::nullopt);
+    ff_web_suspend_audio();
+  } else {
+    g.lastTickMs = -1.0;
+    if (g.audioUnlocked) ff_web_resume_audio();
+  }
+  return EM_FALSE;
+}
+
+bool Ready(Engine& engine) {
+  const SceneManager* session = engine.scene().FindComponentWithTag<SceneManager>("SceneManager");
+  const GUIManager* gui = engine.scene().FindComponentWithTag<GUIManager>("GUIManager");
+  return session != nullptr && gui != nullptr && session->state == SceneState::MainMenu && session->player &&
+         gui->guiActiveState == UIState::MainMenu;
+}
+
+void Tick(void*) {
+  if (game == nullptr || game->failed) return;
+  WebGame& g = *game;
+  try {
+    const double nowMs = emscripten_get_now();
+    const int fps = g.engine->screen().targetFrameRate() > 0 ? g.engine->screen().targetFrameRate() : 60;
+    const double period = 1000.0 / fps;
+    if (g.nextFrameMs >= 0.0 && nowMs < g.nextFrameMs - FrameSlackMs) return;
+    // Frames are due on a fixed beat, so a 90 Hz screen plays two callbacks of three (60 a second)
+    // rather than every other one; after a stall the beat starts again from now.
+    g.nextFrameMs = g.nextFrameMs >= 0.0 && nowMs - g.nextFrameMs < period ? g.nextFrameMs + period : nowMs + period;
+    const double real = g.lastTickMs < 0.0 ? 1.0 / fps : std::min((nowMs - g.lastTickMs) / 1000.0, MaxRealDelta);
+    g.lastTickMs = nowMs;
+    FitCanvas(g);
+    if (g.visible) {
+      if (g.autopilot) g.autopilot->BeforeFrame(*g.engine, real);
+      g.engine->Frame(real);
+    }
+    g.renderer->DrawFrame(g.canvasWidth, g.canvasHeight);
+    if (!g.announcedReady && Ready(*g.engine)) {
+      g.announcedReady = true;
+      ff_web_ready();
+    }
+  } catch (const std::exception& e) {
+    Fail(e.what());
+  }
+}
+
+void SetUpGame(WebGame& g) {
+  Engine& engine = *g.engine;
+  engine.Service<Resources>().SetRoots({GeneratedRoot, ResourcesRoot});
+  InstallGameServices(engine);
+  EventLog& log = engine.Service<EventLog>();
+  // The page reads sessions through the listener; a growing window would only cost memory.
+  log.SetCapacity(0);
+  g.results = std::make_unique<SessionResults>(log);
+  g.record = &StoreFactory::InstallBrowserRecord(engine, std::cerr);
+  if (g.options.startLevel) g.record->SetInt(PlayerPreferences::LEVEL, *g.options.startLevel);
+  try {
+    AudioOutput::Of(engine).UseMixer(std::make_unique<OpenAlMixer>());
+  } catch (const std::exception& e) {
+    std::cerr << "featherfall: no sound (" << e.what() << "); playing silently\n";
+  }
+  InstallRenderer(engine);
+  std::shared_ptr<const SceneAsset> scene = engine.Service<Resources>().Load<SceneAsset>(MainScene);
+  if (!scene) throw FileNotFoundError(std::string(MainScene) + ": the main scene was not found in the resources");
+  scene->Instantiate(engine.scene());
+}
+
+bool CreateContext(WebGame& g) {
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.majorVersion = 2;
+  attributes.minorVersion = 0;
+  // The frame is drawn offscreen and blitted in: a multisampled canvas cannot take a blit, and the
+  // depth buffer lives on the offscreen target.
+  attributes.antialias = EM_FALSE;
+  attributes.depth = EM_FALSE;
+  attributes.stencil = EM_FALSE;
+  attributes.alpha = EM_FALSE;
+  attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+  g.context = emscripten_webgl_create_context(Canvas, &attributes);
+  if (g.context <= 0) return false;
+  emscripten_webgl_make_context_current(g.context);
+  return true;
+}
+
+void InstallCallbacks() {
+  emscripten_set_touchstart_callback(Canvas, nullptr, EM_FALSE, OnTouch);
+  emscripten_set_touchmove_callback(Canvas, nullptr, EM_FALSE, OnTouch);
+  emscripten_set_touchend_callback(Canvas, nullptr, EM_FALSE, OnTouch);
+  emscripten_set_touchcancel_callback(Canvas, nullptr, EM_FALSE, OnTouch);
+  emscripten_set_mousedown_callback(Canvas, nullptr, EM_FALSE, OnMouse);
+  emscripten_set_mousemove_callback(Canvas, nullptr, EM_FALSE, OnMouse);
+  emscripten_set_mouseup_callback(Canvas, nullptr, EM_FALSE, OnMouse);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnWindowMouseUp);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKey);
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+}
+
+}  // namespace
+
+void ReportWebFailure(const std::string& message) { Fail(message); }
+
+std::string WebStateJson(Engine& engine, const SessionResults& results, bool persistent) {
+  const SceneManager* session = engine.scene().FindComponentWithTag<SceneManager>("SceneManager");
+  const GUIManager* gui = engine.scene().FindComponentWithTag<GUIManager>("GUIManager");
+  const PlayerPreferences* record = engine.FindService<PlayerPreferences>();
+  KeyValueStore& store = StoreFactory::Of(engine);
+  nlohmann::json state;
+  state["ready"] = Ready(engine);
+  state["uiState"] = gui != nullptr ? UIStateName(gui->guiActiveState) : UIStateName(UIState::Preload);
+  state["level"] = record != nullptr ? record->GetLevel() : store.GetInt(PlayerPreferences::LEVEL, 1);
+  state["coins"] = record != nullptr ? record->GetCoins() : store.GetInt(PlayerPreferences::COIN, 0);
+  state["playing"] = session != nullptr && session->state == SceneState::InGame;
+  state["heading"] = nullptr;
+  if (session != nullptr && session->player) {
+    const float yaw = session->player->transform().eulerAngles().y;
+    state["heading"] = std::fmod(std::fmod(yaw, 360.0f) + 360.0f, 360.0f);
+  }
+  state["sessionsEnded"] = results.count();
+  state["lastResult"] = nullptr;
+  if (results.count() > 0) state["lastResult"] = results.finished().back().result;
+  state["storage"] = persistent ? "localStorage" : "memory";
+  return state.dump();
+}
+
+int RunWeb(const Options& options) {
+  // The page lives as long as the game: nothing here is ever torn down.
+  game = new WebGame();
+  WebGame& g = *game;
+  g.options = options;
+  setenv("FF_FONT", FontPath, 1);
+  if (!CreateContext(g)) {
+    Fail("this browser cannot give the game WebGL2");
+    return 1;
+  }
+  try {
+    g.engine = std::make_unique<Engine>(Engine::Settings{options.seed});
+    FitCanvas(g);
+    SetUpGame(g);
+    g.renderer = std::make_unique<GlRenderer>(*g.engine);
+    if (options.autoplay) g.autopilot.emplace();
+  } catch (const std::exception& e) {
+    Fail(e.what());
+    return 1;
+  }
+  InstallCallbacks();
+  // 0 frames a second: the browser's own frame callback paces the loop.
+  emscripten_set_main_loop_arg(Tick, nullptr, 0, EM_TRUE);
+  return 0;
+}
+
+}  // namespace ff::app
+
+// The page's window.featherfall.state() parses this. The text stays valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ff_web_state() {
+  static std::string text;
+  using ff::app::game;
+  if (game == nullptr || !game->engine || !game->results) {
+    text = R"({"ready":false,"uiState":"Preload","level":1,"coins":0,"playing":false,"heading":null,)"
+           R"("sessionsEnded":0,"lastResult":null,"storage":"memory"})";
+  } else {
+    text = ff::app::WebStateJson(*game->engine, *game->results, game->record != nullptr && game->record->persistent());
+  }
+  return text.c_str();
+}
