@@ -5,6 +5,7 @@
 #include "game/flow/FlowComponents.h"
 #include "game/opponents/EnemyComponents.h"
 #include "game/opponents/OpponentComponents.h"
+#include "game/presentation/LevelMood.h"
 #include "game/services/EventLog.h"
 #include "game/services/ServiceComponents.h"
 #include "game/ui/ScreenComponents.h"
@@ -31,6 +32,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterOpponentComponents(registry);
   RegisterEnemyComponents(registry);
   RegisterScreenComponents(registry);
+  LevelMood::Register(registry);
   // The toolkit's own interface components (canvas, images, texts, buttons, world labels).
   RegisterUiComponents(registry);
 }

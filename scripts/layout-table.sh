@@ -32,10 +32,10 @@ python3 - "$work" "$seeds" <<'PY'
 import json, os, statistics, sys
 
 work, seeds = sys.argv[1], int(sys.argv[2])
-print("| layout | wins | bot first | a bot finished | median length (s) | median multiplier | runs that broke |")
-print("|---|---|---|---|---|---|---|")
+print("| layout | wins | bot first | a bot finished | median length (s) | median multiplier | bots knocked out | runs that broke |")
+print("|---|---|---|---|---|---|---|---|")
 for layout in (1, 2, 3, 4):
-    wins = botFirst = broken = botAny = 0
+    wins = botFirst = broken = botAny = knocked = racers = 0
     lengths, multipliers = [], []
     for seed in range(1, seeds + 1):
         run = os.path.join(work, "%d-%d" % (layout, seed))
@@ -56,9 +56,14 @@ for layout in (1, 2, 3, 4):
                 first = e["event"]
                 break
         botFirst += first == "bot_finished"
-        botAny += any('"bot_finished"' in l for l in open(os.path.join(run, "events.jsonl")))
+        events = [json.loads(l) for l in open(os.path.join(run, "events.jsonl"))]
+        botAny += any(e["event"] == "bot_finished" for e in events)
+        # Every bot either reaches the line, is knocked out, or is still racing when the player wins.
+        knocked += sum(e["event"] == "bot_knocked_out" for e in events)
+        racers += len({e["bot"] for e in events if e["event"] in ("bot_finished", "bot_knocked_out")} |
+                      {e["runner"] for e in events if e.get("runner", "").startswith("Bot")})
     median = lambda v: ("%.1f" % statistics.median(v)) if v else "-"
-    print("| %d | %d/%d | %d/%d | %d/%d | %s | %s | %d |" % (
+    print("| %d | %d/%d | %d/%d | %d/%d | %s | %s | %d/%d | %d |" % (
         layout, wins, seeds, botFirst, seeds, botAny, seeds, median(lengths),
-        ("%g" % statistics.median(multipliers)) if multipliers else "-", broken))
+        ("%g" % statistics.median(multipliers)) if multipliers else "-", knocked, racers, broken))
 PY

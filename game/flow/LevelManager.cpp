@@ -1,4 +1,5 @@
-// Level progression: layouts in a cycle, the player record's wins, losses and coins, analytics.
+// Level progression: layouts in a cycle, the player record's wins, losses and coins, analytics, and
+// the navigation mesh of each level it has built.
 #include "game/flow/LevelManager.h"
 
 #include <string>
@@ -8,6 +9,8 @@
 #include "game/services/PlayerPreferences.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/nav/NavMesh.h"
 
 namespace ff {
 
@@ -20,6 +23,9 @@ void LevelManager::OnStart() { InitWithLevel(PlayerPreferences::Instance().GetLe
 void LevelManager::InitWithLevel(int level) {
   currentLevel_ = level;
   sceneManager->SetupGame(GetRealLevelToPlay(level));
+  // The chasers walk the platforms of this level only; the mesh is built once they all exist, before
+  // any enemy wakes and asks for a path, and replaces the previous level's.
+  engine().Service<NavMesh>().Build(scene().FindObjectsWithTag("Platform"));
 }
 
 int LevelManager::GetRealLevelToPlay(int level) const { return ((level - 1) % numLevels) + 1; }

@@ -1,5 +1,5 @@
-// Level progression: maps the stored level onto the four layouts, builds it, records wins and losses,
-// credits coins and reports level start and end to analytics.
+// Level progression: maps the stored level onto the four layouts, builds it (with its navigation
+// mesh), records wins and losses, credits coins and reports level start and end to analytics.
 #pragma once
 
 #include "platform/core/Behaviour.h"

@@ -1,4 +1,5 @@
-// The racing bot's driver: goal choice, the heading hand-over and what its trigger volume senses.
+// The racing bot's driver: goal choice, keeping its line on the course, the heading hand-over and
+// what its trigger volume senses.
 #include "game/opponents/Bot.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include "game/character/CharMovement.h"
 #include "game/character/Weapon.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
@@ -25,6 +27,31 @@ std::vector<Ref<SceneObject>> Snapshot(const std::vector<SceneObject*>& objects)
 // A wing that is gone, or will be at the end of this frame, is no longer worth heading for.
 bool IsGone(const Ref<SceneObject>& o) { return o.IsNull() || o->isDestroying(); }
 
+constexpr float DegToRad = 0.01745329f;
+// Where the line is sampled, and how far in from a road's edge a sample must lie: the body is half a
+// unit wide and the turn towards a new heading takes a few steps.
+constexpr float SampleStep = 1.5f;
+constexpr float EdgeInset = 1.2f;
+// The widest open air a line may cross and still count as on the course: the longest boosted glide.
+constexpr float MaxGap = 30.0f;
+// How wide a berth a line gives a trap: the body's half width and a little more for the turn.
+constexpr float TrapClearance = 1.3f;
+// Roads this far below the bot are what its line can still come down onto.
+constexpr float ReachBelow = 60.0f;
+constexpr float CorrectionStep = 5.0f;
+
+// The shortest signed turn from heading a to heading b, in degrees.
+float Turn(float a, float b) {
+  float d = std::fmod(b - a, 360.0f);
+  if (d > 180.0f) d -= 360.0f;
+  if (d < -180.0f) d += 360.0f;
+  return d;
+}
+
+bool Over(const Bounds& b, float x, float z, float inset) {
+  return x >= b.min.x + inset && x <= b.max.x - inset && z >= b.min.z + inset && z <= b.max.z - inset;
+}
+
 }  // namespace
 
 SceneObject* Bot::NextPlatform() const { return nextPlatform.Get(); }
@@ -33,28 +60,151 @@ void Bot::OnStart() {
   movement = gameObject().GetComponent<CharMovement>();
   platforms = Snapshot(scene().FindObjectsWithTag("Platform"));
   towers = Snapshot(scene().FindObjectsWithTag("Tower"));
+  gates = Snapshot(scene().FindObjectsWithTag("Multiplier"));
   finishLine = scene().FindWithTag("FinishLine");
+  skill = engine().random().Range(0.0f, 1.0f);
+  roads.clear();
+  for (const std::vector<Ref<SceneObject>>* group : {&platforms, &towers}) {
+    for (const Ref<SceneObject>& o : *group) {
+      for (const Collider* c : o->GetComponents<Collider>()) {
+        if (c->enabled() && !c->isTrigger()) roads.push_back(c->bounds());
+      }
+    }
+  }
+  traps.clear();
+  for (SceneObject* o : scene().FindObjectsWithTag("Trap")) {
+    for (const Collider* c : o->GetComponents<Collider>()) traps.push_back(c->bounds());
+  }
 }
 
 void Bot::PhysicsStep() {
+  if (CheckForGates()) return;
   if (CheckForWings()) return;
   CheckForPlatforms();
 }
 
+bool Bot::CheckForGates() {
+  const Vec3 p = transform().position();
+  const float facing = transform().localEulerAngles().y;
+  const float reach = MaxGateReach * skill;
+  for (const Ref<SceneObject>& g : gates) {
+    if (!g || !g->activeInHierarchy()) continue;
+    const Vec3 q = g->transform().position();
+    // Only gates on the bot's own level of the course: one on a road below is not on this line.
+    if (std::fabs(q.y - p.y) > 1.0f || glm::distance(Vec2(q.x, q.z), Vec2(p.x, p.z)) > reach) continue;
+    const float heading = GetDirection(*g);
+    if (std::fabs(Turn(facing, heading)) > MaxGateTurn) continue;
+    SetRotation(KeepOnCourse(heading));
+    return true;
+  }
+  return false;
+}
+
 bool Bot::CheckForWings() {
   DropDeadWings();
-  if (targetWings.empty()) return false;
-  SetRotation(GetDirection(*targetWings.front()));
-  return true;
+  // The first sensed wing that can still be picked up and lies ahead; the ones run past stay sensed
+  // until they leave the volume, but turning back for them would lose the race.
+  for (const Ref<SceneObject>& w : targetWings) {
+    if (!WingAhead(*w)) continue;
+    Steer(GetDirection(*w));
+    return true;
+  }
+  return false;
+}
+
+bool Bot::WingAhead(const SceneObject& wing) const {
+  // A wing on another runner's stick, or one shed and falling, passes through the volume too; only
+  // one still lying on the course can be picked up.
+  const Weapon* item = wing.GetComponent<Weapon>();
+  if (item == nullptr || item->GetState() != WeaponState::LANDED) return false;
+  const float facing = transform().localEulerAngles().y;
+  const float limit = MinWingTurn + (MaxWingTurn - MinWingTurn) * skill;
+  return std::fabs(Turn(facing, GetDirection(wing))) < limit;
 }
 
 void Bot::CheckForPlatforms() {
   if (nextPlatform) {
-    // The heading towards the finish line was handed over when it was chosen; it is not renewed.
-    if (!(nextPlatform == finishLine)) SetRotation(GetDirection(*nextPlatform));
+    // The heading towards the finish line was aimed when it was chosen and is not renewed; only the
+    // line is still kept on the course.
+    if (nextPlatform == finishLine) {
+      if (aimHeading != NoHeading) Steer(aimHeading);
+    } else {
+      Steer(GetDirection(*nextPlatform));
+    }
     return;
   }
   ChooseGoal();
+}
+
+void Bot::Steer(float aim) {
+  aimHeading = aim;
+  SetRotation(KeepOnCourse(aim));
+}
+
+float Bot::KeepOnCourse(float aim) const {
+  const Vec3 p = transform().position();
+  const float lookAhead = MinLookAhead + (MaxLookAhead - MinLookAhead) * skill;
+  // Only roads the line could reach matter, and none above the bot: it cannot climb.
+  const float around = lookAhead + MaxGap;
+  std::vector<Bounds>& near = nearRoads;
+  near.clear();
+  for (const Bounds& b : roads) {
+    if (b.max.y > p.y + 0.5f || b.max.y < p.y - ReachBelow) continue;
+    if (p.x < b.min.x - around || p.x > b.max.x + around || p.z < b.min.z - around || p.z > b.max.z + around) continue;
+    near.push_back(b);
+  }
+  if (near.empty()) return aim;
+  const float aimCost = LineCost(aim, near, lookAhead);
+  if (aimCost <= 0.0f) return aim;
+  // The course runs towards the finish line: a line that turns away from it stays on the road only
+  // by running back along it.
+  const float course = finishLine ? GetDirection(*finishLine) : aim;
+  // Lines are tried around the aim and around the course: an aim far to one side (a wing off the
+  // line) may leave nothing near it that stays on the road.
+  float best = aim;
+  float bestScore = aimCost * 10.0f;
+  for (const float centre : {aim, course}) {
+    for (float k = 0.0f; k <= MaxLineCorrection; k += CorrectionStep) {
+      for (const float h : {centre - k, centre + k}) {
+        if (std::fabs(Turn(course, h)) > MaxLineCorrection) continue;
+        const float score = LineCost(h, near, lookAhead) * 10.0f + std::fabs(Turn(aim, h)) * 0.1f;
+        if (score < bestScore) {
+          bestScore = score;
+          best = std::fmod(h + 360.0f, 360.0f);
+        }
+      }
+    }
+  }
+  return best;
+}
+
+float Bot::LineCost(float heading, const std::vector<Bounds>& near, float lookAhead) const {
+  const Vec3 p = transform().position();
+  const float sx = std::sin(heading * DegToRad), sz = std::cos(heading * DegToRad);
+  auto trapped = [&](float d) {
+    const float x = p.x + sx * d, z = p.z + sz * d;
+    for (const Bounds& b : traps) {
+      if (b.max.y > p.y - 1.0f && b.min.y < p.y + 2.0f && Over(b, x, z, -TrapClearance)) return true;
+    }
+    return false;
+  };
+  auto overRoad = [&](float d) {
+    const float x = p.x + sx * d, z = p.z + sz * d;
+    for (const Bounds& b : near) {
+      if (Over(b, x, z, EdgeInset)) return true;
+    }
+    return false;
+  };
+  for (float d = SampleStep; d <= lookAhead; d += SampleStep) {
+    if (trapped(d)) return lookAhead - d + 1.0f;
+    if (overRoad(d)) continue;
+    // Open air is fine when the line comes down on a road beyond it: that is a gap to glide over.
+    float landing = d + SampleStep;
+    while (landing <= d + MaxGap && !overRoad(landing)) landing += SampleStep;
+    if (landing > d + MaxGap) return lookAhead - d + 1.0f;  // the sooner it runs off, the worse
+    d = landing;
+  }
+  return 0.0f;
 }
 
 void Bot::ChooseGoal() {
@@ -69,7 +219,7 @@ void Bot::ChooseGoal() {
     if (toFinish < best) goal = finishLine.Get();
   }
   nextPlatform = goal;
-  if (goal != nullptr) SetRotation(GetDirection(*goal));
+  if (goal != nullptr) Steer(GetDirection(*goal));
 }
 
 SceneObject* Bot::NearestEligible(const std::vector<Ref<SceneObject>>& candidates, float& best) const {

@@ -1,12 +1,15 @@
-// The driver of one computer-controlled racer: every physics step it picks where to head (the first
-// wing it senses, else a platform or tower below and ahead, else the finish line) and hands that
-// heading to the racer's own CharMovement. Speed, gliding and pickups stay the movement's business.
+// The driver of one computer-controlled racer: every physics step it picks where to head (a gate in
+// sight, else the first wing it senses ahead, else a platform or tower below and ahead, else the
+// finish line), keeps that line on the course as a player would, and hands the heading to the
+// racer's own CharMovement.
+// Speed, gliding and pickups stay the movement's business.
 #pragma once
 
 #include <vector>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/physics/Bounds.h"
 
 namespace ff {
 
@@ -27,6 +30,20 @@ class Bot : public Cloneable<Bot> {
   static constexpr float MinDropToGoal = 20.0f;
   static constexpr float NoHeading = -1000.0f;
   static constexpr float FarAway = 100000.0f;
+  // A sensed wing this far or more off the bot's facing is one it has run past or would have to turn
+  // back for; chasing it costs more time than the wing gives, so it is left for others.
+  static constexpr float MinWingTurn = 50.0f;
+  static constexpr float MaxWingTurn = 75.0f;
+  // How far ahead the bot checks that its line stays over a road, from its weakest to its best.
+  static constexpr float MinLookAhead = 10.0f;
+  static constexpr float MaxLookAhead = 26.0f;
+  // How far ahead the best bot steers for a gate; weaker ones see gates later or only run through
+  // them by chance. A gate more than this far off the bot's facing is not worth the turn.
+  static constexpr float MaxGateReach = 30.0f;
+  static constexpr float MaxGateTurn = 35.0f;
+  // The widest correction of the line, and the widest line off the course's direction (towards the
+  // finish line) that is still tried: further round, a line stays on the road only by running back.
+  static constexpr float MaxLineCorrection = 70.0f;
 
   // Read access for the session, the tests and the event log. Wings destroyed since the last step
   // are already left out.
@@ -34,6 +51,9 @@ class Bot : public Cloneable<Bot> {
   const std::vector<Ref<SceneObject>>& MarkedRoads() const { return markedRoads; }
   SceneObject* NextPlatform() const;
   float LastRotation() const { return rotation; }
+  // 0 (weakest) to 1 (best), drawn once from the seeded random on first activation: how far ahead the
+  // bot looks and how keenly it turns for wings, so a field holds strong and weak racers.
+  float Skill() const { return skill; }
 
  protected:
   void OnStart() override;
@@ -44,12 +64,21 @@ class Bot : public Cloneable<Bot> {
  private:
   friend class BotTestAccess;
 
+  // Like a player, a racer runs through a gate ahead when one is in sight: it multiplies the wings
+  // the next glide is paid with.
+  bool CheckForGates();
   bool CheckForWings();
   void CheckForPlatforms();
   void ChooseGoal();
   // The eligible object of `candidates` nearest to the bot; `best` is lowered to its distance.
   SceneObject* NearestEligible(const std::vector<Ref<SceneObject>>& candidates, float& best) const;
   float GetDirection(const SceneObject& target) const;
+  // Hands over `aim`, or the nearest heading to it whose line stays on the course.
+  void Steer(float aim);
+  float KeepOnCourse(float aim) const;
+  // 0 when the line stays over roads (crossing gaps it can land beyond), more the sooner it leaves.
+  float LineCost(float heading, const std::vector<Bounds>& near, float lookAhead) const;
+  bool WingAhead(const SceneObject& wing) const;
   void SetRotation(float value);
   bool IsMarked(const SceneObject& o) const;
   // Wings destroyed while inside the volume never send a trigger exit; drop them before use.
@@ -58,12 +87,23 @@ class Bot : public Cloneable<Bot> {
   Ref<CharMovement> movement;
   std::vector<Ref<SceneObject>> platforms;
   std::vector<Ref<SceneObject>> towers;
+  std::vector<Ref<SceneObject>> gates;
   Ref<SceneObject> finishLine;
   // Pruned of destroyed wings on every read, which is why even const reads may change it.
   mutable std::vector<Ref<SceneObject>> targetWings;
   std::vector<Ref<SceneObject>> markedRoads;
   Ref<SceneObject> nextPlatform;
   float rotation = NoHeading;
+  // The heading the goal asked for, before the line was kept on the course; the finish line's stays
+  // until a new road is touched.
+  float aimHeading = NoHeading;
+  float skill = 0.5f;
+  // The walking surfaces of every platform and tower, read once: roads do not move in a session.
+  std::vector<Bounds> roads;
+  // Traps end a racer's run as they end the player's: a line through one is no line.
+  std::vector<Bounds> traps;
+  // Scratch for the roads near the bot, kept to spare an allocation every step.
+  mutable std::vector<Bounds> nearRoads;
 };
 
 }  // namespace ff

@@ -63,8 +63,9 @@ void Enemy::SetUp() {
   target = s.FindWithTag("Player");
   rotation = transform().localEulerAngles().y;
   agent = gameObject().GetComponent<NavMeshAgent>();
-  // Nothing else in the game walks the mesh, so the first enemy of a level builds it from the
-  // platforms; a mesh that has nothing near this enemy is an earlier level's and is built anew.
+  // Level construction builds the mesh of every level it makes. An enemy placed in a scene built
+  // some other way (a test scene, a hand-made course) finds no mesh near it, or an earlier level's,
+  // and builds one from the platforms itself.
   NavMesh& mesh = engine().Service<NavMesh>();
   const NavHit nearest = mesh.FindNearest(transform().position());
   if (!nearest.hit || nearest.distance > StaleMeshDistance) mesh.Build(s.FindObjectsWithTag("Platform"));

@@ -44,6 +44,12 @@ MOODS = {
 }
 
 
+def mood_component(number):
+    """The level-mood behaviour on a layout's root: it wakes once the whole layout exists, so every
+    road and column of the layout takes its colours, and it sets the sky and fog for the level."""
+    return {"type": "LevelMood", "moodMain": list(MOODS[number]) + [1], "autoColorize": True}
+
+
 def shade(rgb, factor, lift=0.0):
     """A darker (factor < 1) or lighter shade of a colour, lifted towards white by `lift`."""
     return [round(min(1.0, c * factor + (1.0 - c) * lift), 3) for c in rgb] + [1]
@@ -410,7 +416,8 @@ class Course:
 
     def node(self):
         children = [{"name": g, "children": nodes} for g, nodes in self.groups.items() if nodes]
-        return {"name": "Level%d" % self.number, "children": children}
+        return {"name": "Level%d" % self.number, "components": [mood_component(self.number)],
+                "children": children}
 
 
 def start(c, length=36.0):
@@ -418,10 +425,12 @@ def start(c, length=36.0):
     c.platform(length, width=30.0, name="StartPlatform", template="StartPlatform")
 
 
-LANES = (-5.0, 0.0, 5.0)
+# Five lanes, one for the player and one for each of up to four bots starting in line with it: a bot
+# that starts behind another in the same lane finds every wing taken and falls at the first gap.
+LANES = (-7.5, -5.0, -2.5, 0.0, 2.5, 5.0, 7.5)
 # How far past its start a road below a drop gets pickups: a runner that walks off the edge above
 # with a full stack glides up to about 45 units before it comes down.
-LANDING = 55.0  # wings lie in three lanes, so racers spread over the road all find some
+LANDING = 55.0  # wings lie in five lanes, so racers spread over the road all find some
 
 
 def supply(c, z, n):
@@ -453,6 +462,9 @@ def level1():
     supply(c, s + LANDING + 8, 8)
     c.gate(s + LANDING + 26, "Multiplier", 3)
     c.trap(s + LANDING + 32, dx=-7.5)
+    # A last row before the boosted glide: a racer that came through the first rows late finds them
+    # taken, and the glide behind the booster still needs a few wings.
+    supply(c, s + 90, 5)
     c.booster(s + 100)
     c.gap(20, sink=4)  # crossed boosted: at 48 units/s a glide sinks far less per unit
     s = c.platform(50)
@@ -466,7 +478,7 @@ def level1():
     s = c.platform(100)
     c.coins(s + LANDING, s + LANDING + 30)
     c.trap(s + LANDING + 20, dx=7.5)
-    supply(c, s + LANDING + 32, 8)
+    supply(c, s + LANDING + 32, 10)
     c.gap(8)
     s = c.platform(60)
     c.coins(s + 6, s + 30, dx=-2)
@@ -474,7 +486,7 @@ def level1():
     c.gate(s + 44, "Multiplier", 2)
     c.gap(10)
     c.finish()
-    c.racers([(-9, -2), (9, -1), (-5, -4), (5, -3)])
+    c.racers([(-7, 7), (7, 4), (-3.5, -3), (3.5, -3)])
     return c
 
 
@@ -490,20 +502,21 @@ def level2():
         first = LANDING if i % 2 == 1 else 10
         s = c.platform(first + 40, width=20, dx=dx)
         c.coins(s + first, s + first + 12, dx=-dx * 0.2)
-        supply(c, s + first + 16, 7)
+        supply(c, s + first + 16, 10)
         if i == 1:
             c.gate(s + first + 14, "Multiplier", 2)
-            c.trap(s + first + 30, dx=-7.5)
+            # Past the end of the wing rows, so no lane of them runs into it.
+            c.trap(s + first + 34, dx=-7.5)
         if i == 1:
             # Before a gap, not a drop: a boosted glide off a drop would overshoot the road below.
             c.booster(s + first + 36)
         if i == 3:
             c.gate(s + first + 14, "Adder", 15, dx=3)
             c.gate(s + first + 14, "Multiplier", 4, dx=-3)
-        c.drop(23) if i % 2 == 0 else c.gap(9)
+        c.drop(23) if i % 2 == 0 else c.gap(7)
     s = c.platform(50, dx=-5)
     c.coins(s + 14, s + 30)
-    supply(c, s + 34, 7)
+    supply(c, s + 34, 10)
     c.towers(6)
     s = c.platform(50, dx=4)
     c.bumper(s + 6)
@@ -511,16 +524,16 @@ def level2():
     c.trap(s + 20, dx=7.5)
     c.trap(s + 28, dx=-7.5)
     c.enemy(s + 24, dx=-3)
-    supply(c, s + 34, 8)
+    supply(c, s + 34, 10)
     c.gap(8)
     s = c.platform(50, dx=-5)
     c.coins(s + 4, s + 24, dx=2)
     c.enemy(s + 30, dx=5)
-    supply(c, s + 26, 7)
+    supply(c, s + 26, 9)
     c.gate(s + 40, "Adder", 10)
     c.gap(9)
     c.finish()
-    c.racers([(-9, -2), (9, -2), (-5, -5)])
+    c.racers([(-7, 5), (7, 1), (-3.5, -3)])
     return c
 
 
@@ -539,7 +552,7 @@ def level3():
     c.drop(25)
     s = c.platform(100, width=20)
     c.coins(s + LANDING, s + LANDING + 16)
-    supply(c, s + LANDING + 20, 8)
+    supply(c, s + LANDING + 20, 11)
     c.bumper(s + LANDING - 12)
     c.enemy(s + LANDING - 4, dx=-7, big=True)
     c.booster(s + 94)
@@ -550,7 +563,7 @@ def level3():
     c.gate(s + 12, "Multiplier", 2, dx=3)
     supply(c, s + 20, 7)
     c.trap(s + 36, dx=-7.5)
-    supply(c, s + 44, 7)
+    supply(c, s + 44, 10)
     c.gap(12)
     s = c.platform(45)
     c.coins(s + 3, s + 33)
@@ -564,7 +577,7 @@ def level3():
     supply(c, s + 42, 8)
     c.gap(9)
     c.finish()
-    c.racers([(-10, -1), (10, -1), (-5, -4), (5, -4), (0, -5)])
+    c.racers([(-7, -1), (7, -2), (-3.5, -3), (3.5, -3)])
     return c
 
 
@@ -614,7 +627,7 @@ def level4():
     c.gate(s + 42, "Multiplier", 2)
     c.gap(6)
     c.finish()
-    c.racers([(-8, -2), (8, -2), (-4, -5), (12, -5)])
+    c.racers([(-7, -4), (7, -4), (-3.5, -5), (3.5, -5)])
     return c
 
 

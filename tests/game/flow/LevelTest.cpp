@@ -11,6 +11,7 @@
 #include "game/character/CharMovement.h"
 #include "game/character/Weapon.h"
 #include "platform/math/Hsv.h"
+#include "platform/nav/NavMesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/WorldLabel.h"
 
@@ -56,6 +57,30 @@ TEST_F(FlowTest, BuildsThePlayerTheWorldAndNamedBots) {
   // Layout 1's finish line stands at height 2.
   EXPECT_FLOAT_EQ(sm->movement->deathLimit, 2.0f - 50.0f);
   EXPECT_EQ(sm->enemies[0]->GetComponent<CharMovement>()->deathLimit, CharMovement().deathLimit);
+}
+
+// The chasers ask the mesh for paths from their first step on; a level must hand them its own mesh,
+// not an empty one nor the previous level's.
+TEST_F(FlowTest, EveryBuiltLevelComesWithItsOwnNavigationMesh) {
+  NavMesh& mesh = engine.Service<NavMesh>();
+  auto expectOnStartPlatform = [&] {
+    SceneObject* start = scene.Find("StartPlatform");
+    ASSERT_NE(start, nullptr);
+    ASSERT_FALSE(mesh.empty());
+    const NavHit hit = mesh.FindNearest(start->transform().position());
+    ASSERT_TRUE(hit.hit);
+    EXPECT_LT(hit.distance, 1.0f);
+  };
+  expectOnStartPlatform();
+  const auto firstVersion = mesh.version();
+
+  Play();
+  Finish(true);
+  ASSERT_TRUE(gui->PressResultButton());
+  Seconds(0.25);
+  ASSERT_EQ(sm->layout(), 2);
+  EXPECT_NE(mesh.version(), firstVersion) << "the next level kept the old level's mesh";
+  expectOnStartPlatform();
 }
 
 TEST_F(FlowTest, BonusWallsStandInARowBehindTheFinishLine) {

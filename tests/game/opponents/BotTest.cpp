@@ -2,6 +2,7 @@
 // on small scenes built in code with the driver's callbacks called step by step.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ class BotTestAccess {
   static float Direction(const Bot& b, const SceneObject& t) { return b.GetDirection(t); }
   static void SetRotation(Bot& b, float r) { b.SetRotation(r); }
   static void ClearGoal(Bot& b) { b.nextPlatform.Reset(); }
+  static void SetSkill(Bot& b, float s) { b.skill = s; }
 };
 
 namespace {
@@ -245,6 +247,94 @@ TEST_F(BotTest, AWingDestroyedWhileSensedIsDroppedAndTheNextOneFetched) {
   EXPECT_TRUE(bot->TargetWings().empty());
   EXPECT_EQ(bot->NextPlatform(), &finish);
   EXPECT_FLOAT_EQ(Heading(), To(finish));
+}
+
+
+
+TEST_F(BotTest, TheLineToTheGoalIsKeptOnTheRoadAndClearOfTraps) {
+  struct Case {
+    const char* name;
+    Vec3 finish;
+    bool trap;  // a trap straight ahead on the road
+    float width;
+  };
+  // The finish line lies 45 degrees off a narrow road's direction, or straight ahead on a course-wide
+  // road behind a trap.
+  const Case cases[] = {{"goal off the side", {300, 0, 300}, false, 10.0f},
+                        {"trap ahead", {0, 0, 400}, true, 18.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (SceneObject* o : scene.RootObjects()) {
+      if (o != &botObject) scene.Destroy(*o);
+    }
+    Frame(0.0);
+    botObject.transform().SetPosition({0, 0.01f, 0});
+    SceneObject& road = Make("Road", "Platform", {0, 0, 50});
+    road.GetComponent<BoxCollider>()->SetSize({c.width, 1, 120});
+    road.GetComponent<BoxCollider>()->SetCenter({0, -0.5f, 0});
+    SceneObject& finish = Make("Finish", "FinishLine", c.finish);
+    SceneObject* trap = c.trap ? &Make("Trap", "Trap", {0, 0, 6}) : nullptr;
+    if (trap != nullptr) trap->GetComponent<BoxCollider>()->SetSize({2.5f, 1.5f, 2.5f});
+    Access::Start(*bot);
+    Step();
+    ASSERT_EQ(bot->NextPlatform(), &finish);
+    const float handed = Heading();
+    EXPECT_GT(std::fabs(handed - To(finish)), 2.0f) << "the straight line was taken";
+    // Along the handed heading the bot stays over the road and wide of the trap for as far as even
+    // the weakest bot looks.
+    const float sx = std::sin(handed * 0.01745329f), sz = std::cos(handed * 0.01745329f);
+    for (float d = 1.0f; d <= Bot::MinLookAhead; d += 1.0f) {
+      const float x = sx * d, z = sz * d;
+      EXPECT_LT(std::fabs(x), c.width * 0.5f) << "off the road at " << d;
+      if (trap != nullptr) {
+        EXPECT_FALSE(std::fabs(x) < 1.25f + 0.5f && std::fabs(z - 6.0f) < 1.25f + 0.5f) << d;
+      }
+    }
+  }
+}
+
+TEST_F(BotTest, AWingItHasRunPastIsNotTurnedBackFor) {
+  botObject.transform().SetPosition({0, 10, 0});
+  SceneObject& finish = Make("Finish", "FinishLine", {0, 0, 500});
+  SceneObject& behind = Wing({1, 10, -3});
+  SceneObject& ahead = Wing({3, 10, 8});
+  Begin();
+  Access::Enter(*bot, Col(behind));
+  Step();
+  EXPECT_FLOAT_EQ(Heading(), To(finish));
+  // Entered first but behind: the wing ahead is fetched instead.
+  Access::Enter(*bot, Col(ahead));
+  Step();
+  EXPECT_FLOAT_EQ(Heading(), To(ahead));
+  // Skill comes from the seeded random, so the same seed gives the same field of racers.
+  EXPECT_GE(bot->Skill(), 0.0f);
+  EXPECT_LE(bot->Skill(), 1.0f);
+}
+
+TEST_F(BotTest, AGateInSightIsSteeredForByAsFarAsTheBotsSkillSees) {
+  struct Case {
+    float skill;
+    Vec3 gate;
+    bool steersForIt;
+  };
+  // The best bot sees 30 units ahead, a middling one 15; a gate on a road below, or far off to the
+  // side, is never on the line.
+  const Case cases[] = {{1.0f, {5, 0, 20}, true},  {0.5f, {5, 0, 20}, false}, {0.5f, {3, 0, 12}, true},
+                        {1.0f, {5, -25, 20}, false}, {1.0f, {20, 0, 10}, false}};
+  botObject.transform().SetPosition({0, 0, 0});
+  SceneObject& finish = Make("Finish", "FinishLine", {0, -10, 500});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gate.x + c.gate.y + c.gate.z + c.skill);
+    SceneObject& gate = Make("Multiplier2", "Multiplier", c.gate);
+    Access::Start(*bot);
+    Access::SetSkill(*bot, c.skill);
+    Access::SetRotation(*bot, 180.0f);  // so any heading the step picks is handed over
+    Step();
+    EXPECT_FLOAT_EQ(Heading(), c.steersForIt ? To(gate) : To(finish));
+    scene.Destroy(gate);
+    Frame(0.0);
+    Access::ClearGoal(*bot);
+  }
 }
 
 TEST_F(BotTest, OnlyWingItemsAreSensedAndEachEntryCountsUntilItsOwnExit) {
