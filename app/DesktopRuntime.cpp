@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -22,6 +23,8 @@
 #include "platform/gfx/GlRenderer.h"
 #include "platform/gfx/PngWriter.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiSystem.h"
 
 #ifndef __EMSCRIPTEN__
 #define GLFW_INCLUDE_NONE
@@ -39,6 +42,9 @@ constexpr int WindowHeight = 720;
 // The screen the game is told about when it renders for a screenshot: 720 x 1280 after GameManager.
 constexpr int ShotScreenWidth = 1080;
 constexpr int ShotScreenHeight = 1920;
+// Names a second PNG for the same moment with every canvas switched off, so a test can tell exactly
+// which pixels the interface drew.
+constexpr const char* WorldOnlyShotVariable = "FF_SCREENSHOT_WORLD_ONLY";
 
 struct GlfwSession {
   bool ok = false;
@@ -55,6 +61,10 @@ GLFWwindow* OpenWindow(int width, int height, bool visible) {
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
   glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
   glfwWindowHint(GLFW_VISIBLE, visible ? GLFW_TRUE : GLFW_FALSE);
+  // The frame is drawn into the renderer's own target and only its colour is copied to the window,
+  // so the window needs no depth or stencil buffer (a 720 x 1280 window saves 3.5 MB of it).
+  glfwWindowHint(GLFW_DEPTH_BITS, 0);
+  glfwWindowHint(GLFW_STENCIL_BITS, 0);
   GLFWwindow* w = glfwCreateWindow(width, height, "Featherfall", nullptr, nullptr);
   if (w == nullptr) {
     // Some X servers offer ES contexts only through EGL.
@@ -236,12 +246,21 @@ int RunScreenshot(const Options& options) {
       if (autopilot) autopilot->BeforeFrame(engine, FrameDelta);
       engine.Frame(FrameDelta);
     }
-    renderer.DrawFrame(engine.screen().renderWidth(), engine.screen().renderHeight());
-    int w = 0, h = 0;
-    const std::vector<std::uint8_t> pixels = renderer.ReadPixels(w, h);
-    if (!PngWriter::WriteBottomUp(options.screenshotFile, w, h, pixels)) {
-      std::cerr << "featherfall: cannot write " << options.screenshotFile << '\n';
-      code = 1;
+    auto write = [&](const std::string& file) {
+      renderer.DrawFrame(engine.screen().renderWidth(), engine.screen().renderHeight());
+      int w = 0, h = 0;
+      const std::vector<std::uint8_t> pixels = renderer.ReadPixels(w, h);
+      if (PngWriter::WriteBottomUp(file, w, h, pixels)) return true;
+      std::cerr << "featherfall: cannot write " << file << '\n';
+      return false;
+    };
+    if (!write(options.screenshotFile)) code = 1;
+    if (const char* worldOnly = std::getenv(WorldOnlyShotVariable); code == 0 && worldOnly != nullptr && *worldOnly != '\0') {
+      for (SceneObject* root : engine.scene().RootObjects()) {
+        for (Canvas* canvas : root->GetComponentsInChildren<Canvas>(true)) canvas->SetEnabled(false);
+      }
+      engine.Service<UiSystem>().Layout();
+      if (!write(worldOnly)) code = 1;
     }
   } catch (const std::exception& e) {
     std::cerr << "featherfall: " << e.what() << '\n';

@@ -22,7 +22,8 @@ int RunDesktop(const Options& options);
 
 // Runs the game (the autopilot or a script playing when asked) up to game time options.screenshotAt
 // and writes that frame, at the render resolution, to options.screenshotFile. Needs a display
-// (Xvfb will do); returns 1 with a message on stderr where there is none.
+// (Xvfb will do); returns 1 with a message on stderr where there is none. With the environment
+// variable FF_SCREENSHOT_WORLD_ONLY naming a file, the same frame without the interface goes there too.
 int RunScreenshot(const Options& options);
 
 }  // namespace ff::app

@@ -2,6 +2,7 @@
 // toolkit's font, which measures with the same library.
 #include "platform/gfx/GlyphAtlas.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <stb/stb_truetype.h>
@@ -30,11 +31,20 @@ GlyphAtlas::GlyphAtlas(const Font& font) : coverage_(static_cast<std::size_t>(Wi
   PackRange(pc, data, 32, 95, a);
   PackRange(pc, data, 160, 96, l);
   stbtt_PackEnd(&pc);
-  auto convert = [](const std::vector<stbtt_packedchar>& in, std::vector<Baked>& out) {
+  // The packer fills rows from the top; the texture keeps only the rows it used (under half of the
+  // packing area at this size), and its texture coordinates are taken against that height.
+  int used = 1;
+  for (const auto* range : {&a, &l}) {
+    for (const stbtt_packedchar& c : *range) used = std::max(used, static_cast<int>(c.y1) + 1);
+  }
+  height_ = std::min(Height, (used + 3) / 4 * 4);
+  coverage_.resize(static_cast<std::size_t>(Width) * static_cast<std::size_t>(height_));
+  coverage_.shrink_to_fit();
+  auto convert = [this](const std::vector<stbtt_packedchar>& in, std::vector<Baked>& out) {
     for (std::size_t i = 0; i < in.size(); ++i) {
       stbtt_aligned_quad q;
       float x = 0.0f, y = 0.0f;
-      stbtt_GetPackedQuad(in.data(), Width, Height, static_cast<int>(i), &x, &y, &q, 0);
+      stbtt_GetPackedQuad(in.data(), Width, height_, static_cast<int>(i), &x, &y, &q, 0);
       out.push_back({q.x0, q.y0, q.x1, q.y1, q.s0, q.t0, q.s1, q.t1});
     }
   };
@@ -48,12 +58,15 @@ GlyphAtlas::~GlyphAtlas() {
 
 void GlyphAtlas::Upload() {
   if (texture_ != 0) return;
-  // White with the coverage as alpha, so text and images share one shader.
-  std::vector<std::uint8_t> rgba(coverage_.size() * 4, 255);
-  for (std::size_t i = 0; i < coverage_.size(); ++i) rgba[i * 4 + 3] = coverage_[i];
+  // White with the coverage as alpha, so text and images share one shader. Luminance-alpha samples
+  // as (1, 1, 1, a) like the RGBA it replaces at half the bytes, here and under WebGL2 alike (which
+  // has no texture swizzle for a one-channel texture).
+  std::vector<std::uint8_t> la(coverage_.size() * 2, 255);
+  for (std::size_t i = 0; i < coverage_.size(); ++i) la[i * 2 + 1] = coverage_[i];
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, Width, Height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, Width, height_, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, la.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

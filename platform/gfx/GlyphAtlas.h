@@ -17,7 +17,7 @@ class GlyphAtlas {
  public:
   static constexpr float BakeSize = 56.0f;  // em height in pixels of the baked glyphs
   static constexpr int Width = 1024;
-  static constexpr int Height = 1024;
+  static constexpr int Height = 1024;  // of the packing area; the texture keeps the rows in use
 
   // A glyph's quad for an em of `size` with its baseline origin at `origin` (y up), and its texture
   // coordinates.
@@ -48,6 +48,7 @@ class GlyphAtlas {
   std::vector<Baked> ascii_;   // 32 to 126
   std::vector<Baked> latin1_;  // 160 to 255
   GLuint texture_ = 0;
+  int height_ = Height;
 };
 
 }  // namespace ff

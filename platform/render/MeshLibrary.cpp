@@ -56,12 +56,14 @@ void SlottedBlock(MeshBuilder& b, int sides, float band) {
 
 Mesh MeshLibrary::Build(std::string_view name) {
   MeshBuilder b{std::string(name)};
+  // The runners are built of these, seven parts each: round enough at a runner's size on screen
+  // with a third fewer triangles than a smooth sphere would take.
   if (name == "Sphere") {
-    b.Sphere(Identity, 10, 16);
+    b.Sphere(Identity, 8, 14);
   } else if (name == "Capsule") {
-    b.Prism(Identity, 16, false);
-    b.Sphere(Place({0.0f, 0.5f, 0.0f}, Vec3(1.0f)), 8, 16);
-    b.Sphere(Place({0.0f, -0.5f, 0.0f}, Vec3(1.0f)), 8, 16);
+    b.Prism(Identity, 12, false);
+    b.Sphere(Place({0.0f, 0.5f, 0.0f}, Vec3(1.0f)), 6, 12);
+    b.Sphere(Place({0.0f, -0.5f, 0.0f}, Vec3(1.0f)), 6, 12);
   } else if (name == "Cylinder") {
     b.Prism(Place(Vec3(0.0f), {1.0f, 2.0f, 1.0f}), 20);
   } else if (name == "Quad") {
@@ -79,13 +81,16 @@ Mesh MeshLibrary::Build(std::string_view name) {
     b.Ring(Place({0.0f, 0.0f, -0.085f}, Vec3(1.0f)), 0.36f, 20);
   } else if (name == "Wing") {
     // A feather in the unit box: a quill along x and vanes swept back from it, longest at the root.
+    // A course holds several hundred wings and the runners carry dozens more, so every triangle here
+    // is paid hundreds of times a frame (the software driver keeps about 270 bytes per drawn
+    // triangle): three broad vanes read as a feather at the size a wing is seen.
     b.BeginPart(0, false, 1.0f, Vec3(0.75f));
     b.Box(Place({0.0f, 0.0f, 0.0f}, {1.0f, 0.6f, 0.08f}));
     b.BeginPart(0);
-    for (int i = 0; i < 6; ++i) {
-      const float x = -0.42f + 0.16f * static_cast<float>(i);
-      const float length = 0.95f - 0.12f * static_cast<float>(i);
-      b.Box(Place({x, 0.0f, -length / 2.0f + 0.02f}, {0.15f, 0.4f, length}, {0.0f, -12.0f, 0.0f}));
+    for (int i = 0; i < 3; ++i) {
+      const float x = -0.34f + 0.32f * static_cast<float>(i);
+      const float length = 0.95f - 0.24f * static_cast<float>(i);
+      b.Box(Place({x, 0.0f, -length / 2.0f + 0.02f}, {0.31f, 0.4f, length}, {0.0f, -12.0f, 0.0f}));
     }
     b.Pyramid(Place({0.5f, 0.0f, -0.1f}, {0.25f, 0.3f, 0.2f}, {0.0f, 0.0f, -90.0f}));
   } else if (name == "Gate") {

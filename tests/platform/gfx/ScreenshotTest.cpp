@@ -1,10 +1,12 @@
 // The game binary's screenshots under Xvfb: the main menu, play and the result screen are drawn (not
-// blank), differ from one another and show the interface's text. Skipped, with a message, where
+// blank), differ from one another, show the interface's text (told apart from the world by the same
+// frame drawn without the interface) and the first layout's mood in the sky, the fog and the roads. Skipped, with a message, where
 // Xvfb cannot start. The binary is the build's app/featherfall, or $FF_FEATHERFALL when set.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,9 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/ui/Sprite.h"
 
@@ -36,6 +41,10 @@ std::string Quote(const std::string& s) {
   return out + "'";
 }
 
+// A frame as the player sees it and the same frame without the interface.
+struct Pair {
+  std::shared_ptr<const Sprite> shot, world;
+};
 struct Shots;
 
 class ScreenshotTest : public ::testing::Test {
@@ -48,7 +57,8 @@ class ScreenshotTest : public ::testing::Test {
       return;
     }
     binary_ = Binary();
-    if (binary_.empty() || !fs::exists(binary_)) skip_ = "the game binary is not built: " + binary_;
+    // Only a missing display server is a reason to skip; a game binary that is not there is a fault.
+    if (binary_.empty() || !fs::exists(binary_)) missing_ = "the game binary is not built: " + binary_;
   }
   static void TearDownTestSuite() {
     std::error_code ec;
@@ -57,26 +67,57 @@ class ScreenshotTest : public ::testing::Test {
   }
   void SetUp() override {
     if (!skip_.empty()) GTEST_SKIP() << skip_;
+    if (!missing_.empty()) FAIL() << missing_;
   }
 
-  // The frame at game time `at`, with a fresh player record so the first level plays.
-  static std::shared_ptr<const Sprite> Shot(const std::string& name, double at, bool autoplay) {
-    const fs::path file = *dir_ / (name + ".png");
+  // The frame at game time `at` with a fresh player record, so the first level plays, and the same
+  // frame without the interface.
+  static Pair Shot(const std::string& name, double at, bool autoplay) {
+    const fs::path file = *dir_ / (name + ".png"), world = *dir_ / (name + "-world.png");
     const fs::path data = *dir_ / ("data-" + name);
     // The GL driver is loaded and unloaded by the window library; what it leaves behind is the
     // driver's, reported from a module already gone, so leak checking is off for these runs only
     // (the sanitizers still watch every access, and the headless tests check our own leaks).
-    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' " + Quote(binary_) + " --screenshot " +
+    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 FF_SCREENSHOT_WORLD_ONLY=" + Quote(world.string()) +
+                            " xvfb-run -a -s '-screen 0 1280x1024x24' " + Quote(binary_) + " --screenshot " +
                             Quote(file.string()) + " --at " + std::to_string(at) + (autoplay ? " --autoplay" : "") +
                             " --seed 7 --data-dir " + Quote(data.string()) + " > " + Quote((*dir_ / (name + ".log")).string()) +
                             " 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    return {Load(file), Load(world)};
+  }
+  static std::shared_ptr<const Sprite> Load(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     EXPECT_TRUE(in.good()) << "no screenshot written: " << file;
     if (!in.good()) return nullptr;
     std::stringstream bytes;
     bytes << in.rdbuf();
     return Sprite::FromPng(file.string(), bytes.str());
+  }
+
+  // The moments worth a picture, from the events of a headless autoplay run with the same seed: a
+  // glide on a full stack (the player sheds a wing while holding 20 or more) and the success screen
+  // (1 s after it is asked for, once its panels are in; the autopilot presses on 2 s after).
+  struct Moments {
+    double glide = -1.0, success = -1.0;
+  };
+  static Moments FromEvents() {
+    Moments m;
+    const fs::path events = *dir_ / "events.jsonl";
+    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + Quote(binary_) + " --headless --autoplay --seed 7 --levels 1 --data-dir " +
+                            Quote((*dir_ / "data-run").string()) + " --events " + Quote(events.string()) + " > /dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::ifstream in(events);
+    for (std::string line; std::getline(in, line);) {
+      const nlohmann::json e = nlohmann::json::parse(line);
+      const std::string name = e.value("event", "");
+      if (m.glide < 0.0 && name == "wings" && e.value("runner", "") == "Player" && e.value("delta", 0) < 0 &&
+          e.value("count", 0) - e.value("delta", 0) >= 20) {
+        m.glide = e.value("t", 0.0) + 0.2;
+      }
+      if (m.success < 0.0 && name == "ui_state" && e.value("state", "") == "SucessLevel") m.success = e.value("t", 0.0) + 1.0;
+    }
+    return m;
   }
 
   static double MeanDifference(const Sprite& a, const Sprite& b) {
@@ -91,14 +132,19 @@ class ScreenshotTest : public ::testing::Test {
     }
     return colours.size();
   }
-  // Pure white pixels in the top fifth, where the interface's headings and counters sit; the sky
-  // there is never white.
-  static int WhiteInTopBand(const Sprite& s) {
+  static const std::uint8_t* At(const Sprite& s, int x, int y) {
+    return &s.pixels()[(static_cast<std::size_t>(y) * s.width() + x) * 4];
+  }
+  // Near-white pixels that the interface put there: the interface's text is white, and neither the
+  // sky, the fog nor the course ever is. Rows from `fromRow` (bottom-up) to the top.
+  static int InterfaceWhite(const Pair& p, int fromRow = 0) {
     int n = 0;
-    for (int y = s.height() * 4 / 5; y < s.height(); ++y) {
-      for (int x = 0; x < s.width(); ++x) {
-        const std::uint8_t* p = &s.pixels()[(static_cast<std::size_t>(y) * s.width() + x) * 4];
-        if (p[0] > 245 && p[1] > 245 && p[2] > 245) ++n;
+    for (int y = fromRow; y < p.shot->height(); ++y) {
+      for (int x = 0; x < p.shot->width(); ++x) {
+        const std::uint8_t *a = At(*p.shot, x, y), *b = At(*p.world, x, y);
+        const bool white = a[0] > 235 && a[1] > 235 && a[2] > 235;
+        const bool changed = std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60;
+        if (white && changed) ++n;
       }
     }
     return n;
@@ -108,40 +154,96 @@ class ScreenshotTest : public ::testing::Test {
 
   static inline fs::path* dir_ = nullptr;
   static inline std::string binary_;
-  static inline std::string skip_;
+  static inline std::string skip_, missing_;
 };
 
-// Taken once for the suite: three runs of the game are the slow part.
+// Taken once for the suite: the runs of the game are the slow part.
 struct Shots {
-  std::shared_ptr<const Sprite> menu, play, result;
+  Pair menu, play, result;
+  bool ok() const { return menu.shot && menu.world && play.shot && play.world && result.shot && result.world; }
 };
 
 TEST_F(ScreenshotTest, MenuPlayAndResultAreDrawnAndDifferFromOneAnother) {
   const Shots& s = Taken();
-  ASSERT_TRUE(s.menu && s.play && s.result);
-  for (const Sprite* shot : {s.menu.get(), s.play.get(), s.result.get()}) {
+  ASSERT_TRUE(s.ok());
+  for (const Sprite* shot : {s.menu.shot.get(), s.play.shot.get(), s.result.shot.get()}) {
     SCOPED_TRACE(shot->name());
     // Drawn at the render resolution GameManager picks for a 1080 x 1920 phone.
     EXPECT_EQ(shot->width(), 720);
     EXPECT_EQ(shot->height(), 1280);
     EXPECT_GT(DistinctColours(*shot), 200u) << "looks blank";
   }
-  EXPECT_GT(MeanDifference(*s.menu, *s.play), 4.0);
-  EXPECT_GT(MeanDifference(*s.play, *s.result), 4.0);
-  EXPECT_GT(MeanDifference(*s.menu, *s.result), 4.0);
+  EXPECT_GT(MeanDifference(*s.menu.shot, *s.play.shot), 4.0);
+  EXPECT_GT(MeanDifference(*s.play.shot, *s.result.shot), 4.0);
+  EXPECT_GT(MeanDifference(*s.menu.shot, *s.result.shot), 4.0);
 }
 
 TEST_F(ScreenshotTest, EachScreenShowsTheInterfacesText) {
   const Shots& s = Taken();
-  ASSERT_TRUE(s.menu && s.play && s.result);
-  for (const Sprite* shot : {s.menu.get(), s.play.get(), s.result.get()}) {
-    SCOPED_TRACE(shot->name());
-    EXPECT_GT(WhiteInTopBand(*shot), 300) << "no interface text at the top";
+  ASSERT_TRUE(s.ok());
+  const int hudBand = 1280 * 4 / 5;  // the top fifth, where the coin counter and the racing position sit
+  struct Case {
+    const char* name;
+    const Pair* pair;
+    int minHudWhite, minWhite;
+  };
+  // Measured: menu 1614 / 22643 (the level map and the tutorial), play 995 / 995 (counter and
+  // position only), result 3385 / 15287; the floors sit at about half of that.
+  for (const Case& c : {Case{"menu", &s.menu, 800, 10000}, Case{"play", &s.play, 500, 500},
+                        Case{"result", &s.result, 1500, 8000}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_GT(InterfaceWhite(*c.pair, hudBand), c.minHudWhite) << "no interface text at the top";
+    EXPECT_GT(InterfaceWhite(*c.pair), c.minWhite) << "too little interface text on the screen";
   }
+  // The result screen dims the whole course behind its panels; play leaves the course in view.
+  EXPECT_GT(MeanDifference(*s.result.shot, *s.result.world), 40.0);
+  EXPECT_LT(MeanDifference(*s.play.shot, *s.play.world), 10.0);
+}
+
+TEST_F(ScreenshotTest, TheFirstLayoutsMoodColoursSkyFogAndRoads) {
+  const Shots& s = Taken();
+  ASSERT_TRUE(s.ok());
+  // Layout 1's main colour is (0.42, 0.78, 0.55): the top of the sky shows it as it is.
+  const Sprite& world = *s.play.world;
+  const std::uint8_t* sky = At(world, 4, world.height() - 2);
+  EXPECT_NEAR(sky[0], 107, 4);
+  EXPECT_NEAR(sky[1], 199, 4);
+  EXPECT_NEAR(sky[2], 140, 4);
+
+  // The far course sinks into the fog's paler, brighter colour (0.75, 0.98, 0.83), which the sky's
+  // gradient never reaches.
+  int fogged = 0;
+  for (int y = 0; y < world.height(); ++y) {
+    for (int x = 0; x < world.width(); ++x) {
+      const std::uint8_t* p = At(world, x, y);
+      if (std::abs(p[0] - 191) <= 6 && std::abs(p[1] - 249) <= 6 && std::abs(p[2] - 212) <= 6) ++fogged;
+    }
+  }
+  EXPECT_GT(fogged, 1000);
+
+  // The road under the camera takes the mood's pale walking-surface colour (saturation 0.13), not the
+  // template's full green (0.46) that it would keep if the mood never reached it.
+  std::vector<float> saturation;
+  for (int y = 10; y < 60; ++y) {
+    for (int x = 200; x < 520; x += 4) {
+      const std::uint8_t* p = At(world, x, y);
+      const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
+      saturation.push_back(hi > 0 ? static_cast<float>(hi - lo) / static_cast<float>(hi) : 0.0f);
+    }
+  }
+  std::nth_element(saturation.begin(), saturation.begin() + saturation.size() / 2, saturation.end());
+  const float median = saturation[saturation.size() / 2];
+  EXPECT_GT(median, 0.07f);
+  EXPECT_LT(median, 0.22f);
 }
 
 const Shots& ScreenshotTest::Taken() {
-  static const Shots shots{Shot("menu", 2.0, false), Shot("play", 14.0, true), Shot("result", 63.0, true)};
+  static const Shots shots = [] {
+    const Moments m = FromEvents();
+    EXPECT_GT(m.glide, 0.0) << "the autoplay run had no glide on a full stack";
+    EXPECT_GT(m.success, 0.0) << "the autoplay run reached no success screen";
+    return Shots{Shot("menu", 2.0, false), Shot("play", m.glide, true), Shot("result", m.success, true)};
+  }();
   return shots;
 }
 
