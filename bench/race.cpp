@@ -118,6 +118,15 @@ void RunRace(benchmark::State& state, bool advanceLevels) {
   Race race(advanceLevels);
   for (int i = 0; i < 30; ++i) race.Frame();  // the level is built, the first activations are done
   std::vector<double> simMicros, buildMicros;
+  // What each simulated frame was doing, so the slowest 1% can be told apart at the end.
+  struct FrameNote {
+    double us;
+    int subSteps;  // of its physics step (0: none this frame)
+    int bodies;
+    bool events;
+  };
+  std::vector<FrameNote> notes;
+  notes.reserve(1 << 16);
   simMicros.reserve(1 << 16);
   buildMicros.reserve(64);
   long long steadyFrames = 0, steadyAllocs = 0, steadyFramesAllocating = 0;
@@ -136,6 +145,9 @@ void RunRace(benchmark::State& state, bool advanceLevels) {
       buildMicros.push_back(us);
     } else {
       simMicros.push_back(us);
+      const ff::PhysicsWorld& world = race.engine.Service<ff::PhysicsWorld>();
+      notes.push_back(FrameNote{us, race.engine.PhysicsStepsLastFrame() > 0 ? world.lastSubSteps() : 0,
+                                world.bodyCount(), race.events != events});
       if (race.events == events && race.engine.scene().ObjectCount() == objects) {
         ++steadyFrames;
         steadyAllocs += allocs;
@@ -149,6 +161,25 @@ void RunRace(benchmark::State& state, bool advanceLevels) {
   for (double us : buildMicros) wall += us * 1e-6;
   const double game = race.engine.time().Now() - gameStart;
   std::sort(simMicros.begin(), simMicros.end());
+  const double p99Cut = Percentile(simMicros, 0.99);
+  int top = 0, topEvents = 0, topNoStep = 0, topOneSub = 0, topFewSubs = 0, topManySubs = 0;
+  double topBodies = 0.0, allBodies = 0.0;
+  for (const FrameNote& n : notes) {
+    allBodies += n.bodies;
+    if (n.us < p99Cut) continue;
+    ++top;
+    topEvents += n.events ? 1 : 0;
+    topBodies += n.bodies;
+    if (n.subSteps == 0) {
+      ++topNoStep;
+    } else if (n.subSteps == 1) {
+      ++topOneSub;
+    } else if (n.subSteps < 8) {
+      ++topFewSubs;
+    } else {
+      ++topManySubs;
+    }
+  }
   std::sort(buildMicros.begin(), buildMicros.end());
   const double median = Percentile(simMicros, 0.5), p99 = Percentile(simMicros, 0.99);
   state.counters["median_us"] = median;
@@ -173,6 +204,12 @@ void RunRace(benchmark::State& state, bool advanceLevels) {
               buildMicros.empty() ? 0.0 : buildMicros.back(), steadyFrames,
               steadyFrames > 0 ? static_cast<double>(steadyAllocs) / static_cast<double>(steadyFrames) : 0.0,
               steadyFramesAllocating, race.sessions);
+  if (top > 0 && !notes.empty()) {
+    std::printf("  slowest 1%% (%d frames from %.1f us): %d with a logged event; physics sub-steps: %d none, %d one, "
+                "%d two to seven, %d eight or more; %.0f bodies on average (%.0f over all frames)\n",
+                top, p99Cut, topEvents, topNoStep, topOneSub, topFewSubs, topManySubs, topBodies / top,
+                allBodies / static_cast<double>(notes.size()));
+  }
 }
 
 void BM_RaceLayout1(benchmark::State& state) { RunRace(state, false); }

@@ -1,6 +1,9 @@
 // Opening and closing of the progress section, and the racing-position label.
 #include "game/ui/LevelProgressSection.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
 #include <vector>
 
 #include "game/ui/GUIManager.h"
@@ -12,12 +15,22 @@
 
 namespace ff {
 
-std::string LevelProgressSection::PlaceText(int playerPos) {
+namespace {
+// The label's text into a fixed buffer: the place is asked for every physics step, and composing a
+// string each time would take it from the heap.
+std::string_view ComposePlace(int playerPos, char (&buffer)[64]) {
   const char* suffix = "th";
   if (playerPos == 1) suffix = "st";
   if (playerPos == 2) suffix = "nd";
   if (playerPos == 3) suffix = "rd";
-  return "<size=55>" + std::to_string(playerPos) + "</size><size=9> </size>" + suffix;
+  const int n = std::snprintf(buffer, sizeof buffer, "<size=55>%d</size><size=9> </size>%s", playerPos, suffix);
+  return std::string_view(buffer, static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof buffer) - 1)));
+}
+}  // namespace
+
+std::string LevelProgressSection::PlaceText(int playerPos) {
+  char buffer[64];
+  return std::string(ComposePlace(playerPos, buffer));
 }
 
 void LevelProgressSection::Init() {
@@ -50,7 +63,8 @@ void LevelProgressSection::UpdateRacingPos(int playerPos) {
   if (!section.activeSelf()) return;
   SceneObject& label = UiElements::Child(section, "RaceTypeLevelText");
   Text& text = UiElements::TextOf(label);
-  const std::string composed = PlaceText(playerPos);
+  char buffer[64];
+  const std::string_view composed = ComposePlace(playerPos, buffer);
   // Asked every physics step: only a change of place rewrites and pops the label.
   if (text.text == composed) return;
   Tweens::Complete(label.transform());

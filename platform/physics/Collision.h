@@ -2,8 +2,7 @@
 // receiver. The references are only valid during the callback.
 #pragma once
 
-#include <utility>
-#include <vector>
+#include <span>
 
 #include "platform/math/Vector.h"
 #include "platform/physics/ContactPoint.h"
@@ -17,18 +16,18 @@ class Transform;
 
 class Collision {
  public:
-  Collision(Collider& self, Collider& other, Rigidbody* otherBody, std::vector<ContactPoint> contacts,
+  // The world reports one point per contact; it is held inline, so a reported collision costs no heap.
+  Collision(Collider& self, Collider& other, Rigidbody* otherBody, const ContactPoint& contact,
             const Vec3& relativeVelocity)
-      : self_(&self), other_(&other), otherBody_(otherBody), contacts_(std::move(contacts)),
-        relativeVelocity_(relativeVelocity) {}
+      : self_(&self), other_(&other), otherBody_(otherBody), contact_(contact), relativeVelocity_(relativeVelocity) {}
 
   Collider& collider() const { return *other_; }  // the other collider
   Collider& thisCollider() const { return *self_; }
   SceneObject& gameObject() const;                // the other collider's object
   Transform& transform() const;
   Rigidbody* rigidbody() const { return otherBody_; }  // the other side's body, null when static
-  const std::vector<ContactPoint>& contacts() const { return contacts_; }
-  int contactCount() const { return static_cast<int>(contacts_.size()); }
+  std::span<const ContactPoint> contacts() const { return {&contact_, 1}; }
+  int contactCount() const { return 1; }
   // The other side's velocity minus the receiver's, at the time of the contact.
   const Vec3& relativeVelocity() const { return relativeVelocity_; }
 
@@ -36,7 +35,7 @@ class Collision {
   Collider* self_;
   Collider* other_;
   Rigidbody* otherBody_;
-  std::vector<ContactPoint> contacts_;
+  ContactPoint contact_;
   Vec3 relativeVelocity_;
 };
 

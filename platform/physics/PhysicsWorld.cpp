@@ -72,7 +72,10 @@ void PhysicsWorld::Register(Collider& c) {
   c.world_ = this;
   c.slot_ = slot;
   ++liveColliders_;
-  attachmentsDirty_ = true;
+  // Only the newcomer needs its body looked up; the others keep theirs.
+  e.pendingAttach = true;
+  rayBodiesValid_ = false;
+  pendingAttach_.push_back(slot);
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
@@ -80,14 +83,20 @@ void PhysicsWorld::Unregister(Collider& c) {
   const int slot = c.slot_;
   ColliderEntry& e = colliders_[slot];
   if (e.inGrid) grid_.Remove(slot);
+  if (e.inRestGrid) restGrid_.Remove(slot);
   ReleaseAncestor(e);
   EndContactsOf(e.key);
+  // Leaving changes no other collider's body: it only leaves its own body's list.
+  if (e.body >= 0) {
+    std::vector<int>& list = bodies_[e.body].colliders;
+    list.erase(std::remove(list.begin(), list.end(), slot), list.end());
+  }
   e = ColliderEntry{};
+  rayBodiesValid_ = false;
   freeColliders_.push_back(slot);
   c.world_ = nullptr;
   c.slot_ = -1;
   --liveColliders_;
-  attachmentsDirty_ = true;
 }
 
 void PhysicsWorld::Forget(Collider& c) {
@@ -107,27 +116,52 @@ void PhysicsWorld::Register(Rigidbody& b) {
     slot = static_cast<int>(bodies_.size());
     bodies_.emplace_back();
   }
-  bodies_[slot] = BodyEntry{&b, {}};
+  // The slot's collider list keeps its room from the body that had it before.
+  bodies_[slot].body = &b;
+  bodies_[slot].colliders.clear();
+  bodies_[slot].restReady = false;
   b.world_ = this;
   b.slot_ = slot;
   ++liveBodies_;
-  attachmentsDirty_ = true;
+  // Only colliders on its object or below it can change hands: they are looked up again.
+  MarkSubtreeForLookup(b.gameObject());
+}
+
+void PhysicsWorld::MarkForLookup(int colliderSlot) {
+  ColliderEntry& e = colliders_[colliderSlot];
+  if (e.collider == nullptr || e.pendingAttach) return;
+  e.pendingAttach = true;
+  pendingAttach_.push_back(colliderSlot);
+}
+
+void PhysicsWorld::MarkSubtreeForLookup(const SceneObject& object) {
+  for (const auto& c : object.components()) {
+    if (const auto* col = dynamic_cast<const Collider*>(c.get()); col != nullptr && col->world_ == this && col->slot_ >= 0) {
+      MarkForLookup(col->slot_);
+    }
+  }
+  for (const Transform* child : object.transform().children()) MarkSubtreeForLookup(child->gameObject());
 }
 
 void PhysicsWorld::Unregister(Rigidbody& b) {
   if (b.world_ != this || b.slot_ < 0) return;
-  bodies_[b.slot_] = BodyEntry{};
+  // Its colliders go to a body further up, or become static.
+  for (int ci : bodies_[b.slot_].colliders) MarkForLookup(ci);
+  bodies_[b.slot_].body = nullptr;
+  bodies_[b.slot_].colliders.clear();
+  bodies_[b.slot_].restReady = false;
   freeBodies_.push_back(b.slot_);
   b.world_ = nullptr;
   b.slot_ = -1;
   --liveBodies_;
-  attachmentsDirty_ = true;
 }
 
 void PhysicsWorld::MarkDirty(Collider& c) {
   if (c.world_ == this && c.slot_ >= 0) {
     colliders_[c.slot_].dirty = true;
     colliders_[c.slot_].shapeFresh = false;
+    colliders_[c.slot_].tested = false;
+    rayBodiesValid_ = false;  // the shape changes with no edit of the transform
     staticsPending_ = true;
   }
 }
@@ -204,26 +238,71 @@ void PhysicsWorld::Capture(ColliderEntry& e) {
   ++ancestors_[e.ancestor].refs;
 }
 
+Rigidbody* PhysicsWorld::BodyOf(const Collider& c) const {
+  for (const Transform* t = &c.transform(); t != nullptr; t = t->parent()) {
+    if (Rigidbody* r = t->gameObject().GetComponent<Rigidbody>(); r != nullptr && r->world_ == this) return r;
+  }
+  return nullptr;
+}
+
+void PhysicsWorld::SyncAttachments() {
+  if (attachmentsDirty_) {
+    ResolveAttachments();
+    return;
+  }
+  if (!pendingAttach_.empty()) rayBodiesValid_ = false;
+  for (int i : pendingAttach_) {
+    ColliderEntry& e = colliders_[i];
+    if (e.collider == nullptr || !e.pendingAttach) continue;
+    e.pendingAttach = false;
+    const Rigidbody* body = BodyOf(*e.collider);
+    const int slot = body != nullptr ? body->slot_ : -1;
+    if (e.body >= 0) {
+      std::vector<int>& old = bodies_[e.body].colliders;
+      old.erase(std::remove(old.begin(), old.end(), i), old.end());
+    }
+    if (slot != e.body) ChangeHands(i);
+    e.body = slot;
+    if (slot >= 0) {
+      // Each body's list stays in slot order, as a full resolve would build it.
+      std::vector<int>& list = bodies_[slot].colliders;
+      list.insert(std::lower_bound(list.begin(), list.end(), i), i);
+    }
+  }
+  pendingAttach_.clear();
+}
+
+// A collider that moves from one body to another, or between a body and none: nothing cached for its
+// old side holds.
+void PhysicsWorld::ChangeHands(int colliderSlot) {
+  ColliderEntry& e = colliders_[colliderSlot];
+  e.dirty = true;
+  e.shapeFresh = false;
+  e.tested = false;
+  staticsPending_ = true;
+  if (e.inGrid) {
+    grid_.Remove(colliderSlot);
+    e.inGrid = false;
+  }
+  if (e.inRestGrid) {
+    restGrid_.Remove(colliderSlot);
+    e.inRestGrid = false;
+  }
+  ReleaseAncestor(e);
+  e.parent = nullptr;
+}
+
 void PhysicsWorld::ResolveAttachments() {
+  rayBodiesValid_ = false;
+  for (int i : pendingAttach_) colliders_[i].pendingAttach = false;
+  pendingAttach_.clear();
   for (BodyEntry& b : bodies_) b.colliders.clear();
   for (int i = 0; i < static_cast<int>(colliders_.size()); ++i) {
     ColliderEntry& e = colliders_[i];
     if (e.collider == nullptr) continue;
-    Rigidbody* body = nullptr;
-    for (const Transform* t = &e.collider->transform(); t != nullptr && body == nullptr; t = t->parent()) {
-      if (Rigidbody* r = t->gameObject().GetComponent<Rigidbody>(); r != nullptr && r->world_ == this) body = r;
-    }
+    const Rigidbody* body = BodyOf(*e.collider);
     const int slot = body != nullptr ? body->slot_ : -1;
-    if (slot != e.body) {
-      e.dirty = true;
-      e.shapeFresh = false;
-      if (e.inGrid) {
-        grid_.Remove(i);
-        e.inGrid = false;
-      }
-      ReleaseAncestor(e);
-      e.parent = nullptr;
-    }
+    if (slot != e.body) ChangeHands(i);
     e.body = slot;
     if (slot >= 0) bodies_[slot].colliders.push_back(i);
   }
@@ -279,6 +358,9 @@ void PhysicsWorld::RefreshStatics() {
     e.inGrid = true;
     e.dirty = false;
     Capture(e);
+    // Between steps (a ray refreshed it) the change belongs to the next step.
+    e.staticChangedAt = stepping_ ? step_ : step_ + 1;
+    changedStaticsSinceStep_.push_back(i);
   }
   staticsPending_ = false;
 }
@@ -359,14 +441,14 @@ void PhysicsWorld::TestPair(int ia, int ib, int sub) {
   Rigidbody* rb = b.body >= 0 ? bodies_[b.body].body : nullptr;
   const bool trigger = a.collider->isTrigger() || b.collider->isTrigger();
   if (trigger) {
-    const ShapeTests::Penetration p = ShapeTests::Overlap(a.shape, b.shape);
-    if (p.hit && p.depth > 0.0f) Touch(ia, ib, true, ContactPoint{p.point, p.normal, -p.depth}, sub);
+    // A trigger's contact carries no point to anyone (trigger callbacks get the collider only).
+    if (ShapeTests::Intersects(a.shape, b.shape)) Touch(ia, ib, true, ContactPoint{b.shape.center, Vec3(0.0f, 1.0f, 0.0f), 0.0f}, sub);
     return;
   }
   const bool dynA = ra != nullptr && !ra->isKinematic();
   const bool dynB = rb != nullptr && !rb->isKinematic();
   if (!dynA && !dynB) return;
-  ShapeTests::Penetration p = ShapeTests::Overlap(a.shape, b.shape);
+  ShapeTests::Penetration p = ShapeTests::Overlap(a.shape, b.shape, ContactOffset);
   if (!p.hit || p.depth < -ContactOffset) return;
   Touch(ia, ib, false, ContactPoint{p.point, p.normal, -p.depth}, sub);
   if (p.depth <= 0.0f) return;
@@ -396,7 +478,7 @@ void PhysicsWorld::Step(float dt) {
   Expect(!stepping_, "PhysicsWorld::Step: the world is already stepping");
   stepping_ = true;
   ++step_;
-  if (attachmentsDirty_) ResolveAttachments();
+  SyncAttachments();
   RefreshStatics();
   if (attachmentsDirty_) {
     ResolveAttachments();
@@ -424,11 +506,17 @@ void PhysicsWorld::Step(float dt) {
     // A body that collides with nothing needs its shapes only for ray casts, which refresh them.
     if (!b->detectCollisions() || bodies_[bi].colliders.empty()) continue;
     RefreshBodyShapes(bi);
+    if (b->velocity() == Vec3(0.0f)) continue;  // one move, and nothing to measure
     float inner = 1e30f;
     for (int ci : bodies_[bi].colliders) inner = std::min(inner, colliders_[ci].shape.innerRadius);
     const float travel = glm::length(b->velocity()) * dt;
     const float maxMove = std::max(0.02f, inner * 0.5f);
     moves_[bi] = std::max(1, std::min(MaxSubSteps, static_cast<int>(std::ceil(travel / maxMove))));
+  }
+  FindResting();
+  UpdateRestGrid();
+  for (int bi = 0; bi < static_cast<int>(bodies_.size()); ++bi) {
+    if (moves_[bi] > 1 && PathIsClear(bi, dt)) moves_[bi] = 1;
     subSteps = std::max(subSteps, moves_[bi]);
   }
   subSteps_ = subSteps;
@@ -436,14 +524,22 @@ void PhysicsWorld::Step(float dt) {
   // The colliding bodies' colliders in the order the pairs are tested; nothing in the step adds or
   // removes bodies or changes which of them collide.
   active_.clear();
+  awake_.clear();
+  awakeDynamic_.clear();
+  awakeKinematic_.clear();
   activeOf_.assign(colliders_.size(), -1);
   bodyEnd_.assign(bodies_.size(), 0);
   for (int bi = 0; bi < static_cast<int>(bodies_.size()); ++bi) {
     Rigidbody* b = bodies_[bi].body;
     if (b != nullptr && b->detectCollisions()) {
       for (int ci : bodies_[bi].colliders) {
-        activeOf_[ci] = static_cast<int>(active_.size());
+        const int at = static_cast<int>(active_.size());
+        activeOf_[ci] = at;
         active_.push_back(Active{colliders_[ci].shape.bounds, ci, bi, !b->isKinematic()});
+        // Resting ones are met through the rest grid, from the side of the bodies that move.
+        if (resting_[bi] != 0) continue;
+        awake_.push_back(at);
+        (b->isKinematic() ? awakeKinematic_ : awakeDynamic_).push_back(at);
       }
     }
     bodyEnd_[bi] = static_cast<int>(active_.size());
@@ -458,8 +554,10 @@ void PhysicsWorld::Step(float dt) {
       // A body with m of the step's n sub-steps moves on those where its share of time ticks over;
       // its last move always falls on the step's last sub-step.
       const int m = moves_[bi];
-      if ((sub + 1) * m / subSteps == sub * m / subSteps) continue;
+      if (resting_[bi] != 0 || (sub + 1) * m / subSteps == sub * m / subSteps) continue;
       moved_[bi] = 1;
+      // Held still (a carried pickup, a runner waiting at the start): nothing to integrate.
+      if (b->velocity() == Vec3(0.0f) && b->angularVelocity() == Vec3(0.0f)) continue;
       const float h = dt / static_cast<float>(m);
       Transform& t = b->transform();
       const Vec3 w = b->angularVelocity();
@@ -475,9 +573,137 @@ void PhysicsWorld::Step(float dt) {
     }
     TestBodies(sub);
   }
+  RecordResting();
   stepping_ = false;
   BuildEvents();
+  changedStaticsSinceStep_.clear();
   Dispatch();
+}
+
+// Bounds that hold a collider's shape wherever it is in this step: where it is now and where its
+// velocity takes it, grown by the contact offset.
+Bounds PhysicsWorld::SweptBounds(int colliderSlot, const Vec3& velocity, float dt) const {
+  const Bounds& b = colliders_[colliderSlot].shape.bounds;
+  const Vec3 d = velocity * dt;
+  return Bounds{glm::min(b.min, b.min + d) - Vec3(ContactOffset), glm::max(b.max, b.max + d) + Vec3(ContactOffset)};
+}
+
+// The colliders of resting bodies sit in a grid of their own for the step, like statics: a body that
+// moves finds the few near it, and the many lying still cost nothing per sub-step.
+void PhysicsWorld::UpdateRestGrid() {
+  for (int bi = 0; bi < static_cast<int>(bodies_.size()); ++bi) {
+    const Rigidbody* b = bodies_[bi].body;
+    const bool rest = b != nullptr && b->detectCollisions() && resting_[bi] != 0;
+    for (int ci : bodies_[bi].colliders) {
+      ColliderEntry& e = colliders_[ci];
+      if (rest == e.inRestGrid) continue;
+      if (rest) {
+        restGrid_.Insert(ci, e.shape.bounds);
+      } else {
+        restGrid_.Remove(ci);
+      }
+      e.inRestGrid = rest;
+    }
+  }
+}
+
+// Sub-steps keep a fast body from passing through a thin shape; a body whose whole path through the
+// step meets no other shape's bounds (nor the path of another body) has nothing to pass, and moves
+// in one go. A runner falling through the empty air below the course would otherwise take the
+// full sixteen sub-steps on every step, and every other body with it.
+bool PhysicsWorld::PathIsClear(int bodySlot, float dt) {
+  const Rigidbody* b = bodies_[bodySlot].body;
+  if (b->angularVelocity() != Vec3(0.0f)) return false;
+  for (int ci : bodies_[bodySlot].colliders) {
+    const Bounds path = SweptBounds(ci, b->velocity(), dt);
+    grid_.Query(path, scratch_);
+    for (int si : scratch_) {
+      if (path.Overlaps(colliders_[si].shape.bounds)) return false;
+    }
+    restGrid_.Query(path, scratch_);
+    for (int ri : scratch_) {
+      if (path.Overlaps(colliders_[ri].shape.bounds)) return false;
+    }
+    for (int bj = 0; bj < static_cast<int>(bodies_.size()); ++bj) {
+      const Rigidbody* o = bodies_[bj].body;
+      if (bj == bodySlot || o == nullptr || !o->detectCollisions() || resting_[bj] != 0) continue;
+      for (int cj : bodies_[bj].colliders) {
+        if (path.Overlaps(SweptBounds(cj, o->velocity(), dt))) return false;
+      }
+    }
+  }
+  return true;
+}
+
+// A kinematic body that has not moved since its pairs were last tested, with no velocity and no
+// settings changed, is at rest: its pairs are tested only from the side of bodies that move, and its
+// running contacts with other unchanged sides are kept as they are (BuildEvents). A course strewn
+// with resting pickups then costs nothing per pickup and step beyond a few compares. A static that
+// was placed, moved or changed since the last step wakes the resting bodies it may touch, so it is
+// met on this step's last sub-step as if they had moved.
+void PhysicsWorld::FindResting() {
+  resting_.assign(bodies_.size(), 0);
+  bool any = false;
+  for (int bi = 0; bi < static_cast<int>(bodies_.size()); ++bi) {
+    const BodyEntry& be = bodies_[bi];
+    const Rigidbody* b = be.body;
+    if (b == nullptr || !be.restReady || !b->isKinematic() || !b->detectCollisions() || be.colliders.empty()) continue;
+    if (b->velocity() != Vec3(0.0f) || b->angularVelocity() != Vec3(0.0f)) continue;
+    bool rest = true;
+    for (int ci : be.colliders) {
+      const ColliderEntry& e = colliders_[ci];
+      if (!e.tested || e.self->poseVersion() != e.testedVersion) {
+        rest = false;
+        break;
+      }
+    }
+    resting_[bi] = rest ? 1 : 0;
+    any |= rest;
+  }
+  if (!any) return;
+  for (int si : changedStaticsSinceStep_) {
+    const ColliderEntry& st = colliders_[si];
+    if (st.collider == nullptr || st.body >= 0 || st.staticChangedAt != step_) continue;
+    const Bounds grown{st.shape.bounds.min - Vec3(ContactOffset), st.shape.bounds.max + Vec3(ContactOffset)};
+    for (int bi = 0; bi < static_cast<int>(bodies_.size()); ++bi) {
+      if (resting_[bi] == 0) continue;
+      for (int ci : bodies_[bi].colliders) {
+        if (grown.Overlaps(colliders_[ci].shape.bounds)) {
+          resting_[bi] = 0;
+          break;
+        }
+      }
+    }
+  }
+}
+
+// What the next step compares against: the pose versions of the kinematic bodies' colliders as they
+// were tested now, read with the pose current so that any later edit shows.
+void PhysicsWorld::RecordResting() {
+  for (int bi = 0; bi < static_cast<int>(bodies_.size()); ++bi) {
+    BodyEntry& be = bodies_[bi];
+    const Rigidbody* b = be.body;
+    if (b == nullptr) continue;
+    be.restReady = b->isKinematic() && b->detectCollisions() && b->velocity() == Vec3(0.0f) &&
+                   b->angularVelocity() == Vec3(0.0f);
+    if (!be.restReady || resting_[bi] != 0) continue;
+    for (int ci : be.colliders) {
+      ColliderEntry& e = colliders_[ci];
+      (void)e.self->position();
+      e.testedVersion = e.self->poseVersion();
+      e.tested = true;
+    }
+  }
+}
+
+// A side of a running contact that nothing can have changed in this step: a resting body's collider
+// that still collides, or a static whose shape was not taken afresh.
+bool PhysicsWorld::Unchanged(const Ref<Collider>& ref) const {
+  const Collider* c = ref.Get();
+  if (c == nullptr || c->isDestroyed() || c->world_ != this || c->slot_ < 0) return false;
+  const ColliderEntry& e = colliders_[c->slot_];
+  if (e.body < 0) return e.inGrid && e.staticChangedAt != step_;
+  return resting_[e.body] != 0 && activeOf_[c->slot_] >= 0;
 }
 
 // Each colliding body against the statics near it (when it moved) and against every later body (when
@@ -488,24 +714,22 @@ void PhysicsWorld::Step(float dt) {
 // course strewn with resting pickups from costing every pair of them on every sub-step.
 void PhysicsWorld::TestBodies(int sub) {
   movedActive_.clear();
-  dynamicActive_.clear();
-  sweep_.clear();
+  movedDynamicActive_.clear();
   bool fixedMoved = false;
-  const int n = static_cast<int>(active_.size());
-  for (int i = 0; i < n; ++i) {
+  for (int i : awake_) {
     Active& x = active_[i];
     x.bounds = colliders_[x.collider].shape.bounds;
-    const bool moved = moved_[x.body] != 0;
-    if (moved) movedActive_.push_back(i);
+    if (moved_[x.body] == 0) continue;
+    movedActive_.push_back(i);
     if (x.dynamic) {
-      dynamicActive_.push_back(i);
+      movedDynamicActive_.push_back(i);
     } else {
-      sweep_.push_back(i);
-      fixedMoved |= moved;
+      fixedMoved = true;
     }
   }
   near_.clear();
   if (fixedMoved) {
+    sweep_.assign(awakeKinematic_.begin(), awakeKinematic_.end());
     std::sort(sweep_.begin(), sweep_.end(), [this](int a, int b) {
       const float xa = active_[a].bounds.min.x, xb = active_[b].bounds.min.x;
       return xa < xb || (xa == xb && a < b);
@@ -530,18 +754,22 @@ void PhysicsWorld::TestBodies(int sub) {
   std::size_t nearAt = 0;
   // Past the last entry that moves, nothing is left to meet.
   const int last = movedActive_.empty() ? -1 : movedActive_.back();
-  for (int i = 0; i <= last; ++i) {
+  for (std::size_t w = 0; w < awake_.size(); ++w) {
+    const int i = awake_[w];
+    if (i > last) break;
     const int ci = active_[i].collider;
     const int bi = active_[i].body;
     const bool selfMoved = moved_[bi] != 0;
     if (!selfMoved && bodyEnd_[bi] > last) continue;
     if (selfMoved) {
-      // Against statics: the broad phase narrows the course down to the few boxes nearby.
+      // Against statics and resting bodies: their grids narrow the course down to the few nearby.
       Bounds q = colliders_[ci].shape.bounds;
       q.min -= Vec3(ContactOffset);
       q.max += Vec3(ContactOffset);
       grid_.Query(q, scratch_);
       for (int si : scratch_) TestPair(ci, si, sub);
+      restGrid_.Query(q, scratch_);
+      for (int ri : scratch_) TestPair(ci, ri, sub);
     }
     auto test = [&](int j) {
       const Bounds& a = active_[i].bounds;
@@ -551,23 +779,19 @@ void PhysicsWorld::TestBodies(int sub) {
     const int from = bodyEnd_[bi];
     while (nearAt < near_.size() && near_[nearAt].first < i) ++nearAt;
     if (active_[i].dynamic) {
-      if (selfMoved) {
-        for (int j = from; j < n; ++j) test(j);
-      } else {
-        // A body at rest this sub-step meets only the later ones that move.
-        auto it = std::lower_bound(movedActive_.begin(), movedActive_.end(), from);
-        for (; it != movedActive_.end(); ++it) test(*it);
-      }
+      // A body that moves meets every later awake one; one at rest this sub-step, only those that move.
+      const std::vector<int>& others = selfMoved ? awake_ : movedActive_;
+      for (auto it = std::lower_bound(others.begin(), others.end(), from); it != others.end(); ++it) test(*it);
       continue;
     }
     // A kinematic one: the later dynamic ones (those that move, when it does not) and the later
     // kinematic ones the sweep found, merged back into index order.
-    auto dyn = std::lower_bound(dynamicActive_.begin(), dynamicActive_.end(), from);
+    const std::vector<int>& dynamics = selfMoved ? awakeDynamic_ : movedDynamicActive_;
+    auto dyn = std::lower_bound(dynamics.begin(), dynamics.end(), from);
     std::size_t k = nearAt;
     for (;;) {
-      while (dyn != dynamicActive_.end() && !selfMoved && !moved_[active_[*dyn].body]) ++dyn;
       const bool haveNear = k < near_.size() && near_[k].first == i;
-      const bool haveDyn = dyn != dynamicActive_.end();
+      const bool haveDyn = dyn != dynamics.end();
       if (!haveNear && !haveDyn) break;
       if (haveDyn && (!haveNear || *dyn < near_[k].second)) {
         test(*dyn++);
@@ -592,6 +816,12 @@ void PhysicsWorld::BuildEvents() {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < contacts_.size(); ++i) {
     Contact& c = contacts_[i].second;
+    if (c.stamp < step_ && Unchanged(c.a) && Unchanged(c.b) &&
+        (ignored_.empty() || ignored_.count(contacts_[i].first) == 0)) {
+      // Neither side can have moved or changed: it touches still, untested.
+      c.stamp = step_;
+      c.lastSub = subSteps_ - 1;
+    }
     const bool touchedDuring = c.stamp == step_;
     const bool touchingNow = touchedDuring && c.lastSub == subSteps_ - 1;
     if (touchedDuring && !c.reported) {
@@ -622,7 +852,7 @@ void PhysicsWorld::Dispatch() {
     if (e.kind == K::TriggerEnter || e.kind == K::TriggerExit) {
       ContactDispatch::Send(e.kind, e.self, bodyObject, e.other, nullptr);
     } else {
-      const Collision collision(*self, *other, other->attachedRigidbody(), {e.point}, e.relativeVelocity);
+      const Collision collision(*self, *other, other->attachedRigidbody(), e.point, e.relativeVelocity);
       ContactDispatch::Send(e.kind, e.self, bodyObject, e.other, &collision);
     }
   }
@@ -644,8 +874,8 @@ int PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float ma
   if (dir == Vec3(0.0f) || !(maxDistance >= 0.0f)) return 0;
   // Colliders added since the last step are seen at once; statics the game moved since then are
   // seen from the next step on, so a ray never pays for a scan of every static.
-  if (attachmentsDirty_ || staticsPending_) {
-    if (attachmentsDirty_) ResolveAttachments();
+  if (attachmentsDirty_ || !pendingAttach_.empty() || staticsPending_) {
+    SyncAttachments();
     RefreshStatics();
   }
   // The ray's reach as a slab test against a shape's bounds, a little wider than exact, so that only
@@ -669,22 +899,33 @@ int PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float ma
     }
     return t1 < t0 - Slack;
   };
-  auto test = [&](int i, bool bodyShape) {
-    ColliderEntry& e = colliders_[i];
+  auto test = [&](int i) {
+    const ColliderEntry& e = colliders_[i];
     if (!queriesHitTriggers_ && e.collider->isTrigger()) return;
-    // Body shapes may have moved since the step (the game moves its objects in its callbacks).
-    if (bodyShape) {
-      RefreshShape(i);
-      if (plainlyMissed(e.shape.bounds)) return;
-    }
     float d;
     Vec3 n;
     if (ShapeTests::Ray(e.shape, origin, dir, maxDistance, d, n)) out.push_back(RaycastHit{e.collider, origin + dir * d, n, d});
   };
   grid_.QueryRay(origin, dir, maxDistance, scratch_);
-  for (int i : scratch_) test(i, false);
-  for (const BodyEntry& b : bodies_) {
-    for (int ci : b.colliders) test(ci, true);
+  for (int i : scratch_) test(i);
+  // Body shapes may have moved since the step (the game moves its objects in its callbacks). They are
+  // read through compact records: a shape whose transform has not been edited since it was taken is
+  // current, so a pickup lying still costs one compare and a slab test per ray.
+  if (!rayBodiesValid_) {
+    rayBodies_.clear();
+    for (const BodyEntry& b : bodies_) {
+      for (int ci : b.colliders) rayBodies_.push_back(RayBody{colliders_[ci].self, 0, ci, Bounds{}, false});
+    }
+    rayBodiesValid_ = true;
+  }
+  for (RayBody& r : rayBodies_) {
+    if (!r.current || r.t->poseVersion() != r.version) {
+      RefreshShape(r.slot);
+      r.version = r.t->poseVersion();
+      r.bounds = colliders_[r.slot].shape.bounds;
+      r.current = true;
+    }
+    if (!plainlyMissed(r.bounds)) test(r.slot);
   }
   // Nearest first, ties in the order found. An insertion sort: the lists are short, and a stable
   // library sort would take a buffer from the heap on every ray.

@@ -56,6 +56,8 @@ class PhysicsWorld : public EngineSystem {
   bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
 
   int colliderCount() const { return liveColliders_; }
+  // Sub-steps the last step took: what a fast runner costs (benchmarks log it beside slow frames).
+  int lastSubSteps() const { return subSteps_; }
   int bodyCount() const { return liveBodies_; }
 
   // --- called by the components
@@ -101,6 +103,15 @@ class PhysicsWorld : public EngineSystem {
     Vec3 wp{0.0f};
     Quat wq{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 ws{1.0f};
+    // A kinematic body's collider as its pairs were last tested: the transform's pose version then
+    // (taken while the pose was current, so any later edit changes it) and whether its settings have
+    // stayed the same since. A body whose colliders all still match is at rest (see Step).
+    bool tested = false;
+    std::uint32_t testedVersion = 0;
+    // A static's shape was last taken for this step (the first step that sees the change).
+    long long staticChangedAt = -1;
+    bool pendingAttach = false;  // its body is to be looked up again (new, or a body came or went)
+    bool inRestGrid = false;     // its body is at rest: placed in the rest grid
   };
   // A collider of a colliding body as the pair loop sees it: its bounds kept next to each other so
   // that rejecting a far pair costs a few compares, not a visit to the collider's whole record.
@@ -113,6 +124,8 @@ class PhysicsWorld : public EngineSystem {
   struct BodyEntry {
     Rigidbody* body = nullptr;
     std::vector<int> colliders;
+    // Kinematic and still at the end of the last step: a candidate for rest in the next one.
+    bool restReady = false;
   };
   struct Contact {
     Ref<Collider> a, b;
@@ -134,6 +147,11 @@ class PhysicsWorld : public EngineSystem {
   static PairKey PairOf(Key a, Key b) { return a < b ? PairKey{a, b} : PairKey{b, a}; }
   void Capture(ColliderEntry& e);
   void ReleaseAncestor(ColliderEntry& e);
+  Rigidbody* BodyOf(const Collider& c) const;
+  void SyncAttachments();
+  void MarkForLookup(int colliderSlot);
+  void MarkSubtreeForLookup(const SceneObject& object);
+  void ChangeHands(int colliderSlot);
   void ResolveAttachments();
   void RefreshStatics();
   void RefreshBodyShapes(int bodySlot);
@@ -143,6 +161,12 @@ class PhysicsWorld : public EngineSystem {
   void TestPair(int ia, int ib, int sub);
   void Touch(int ia, int ib, bool trigger, const ContactPoint& onA, int sub);
   void MoveBody(int bodySlot, const Vec3& delta);
+  Bounds SweptBounds(int colliderSlot, const Vec3& velocity, float dt) const;
+  bool PathIsClear(int bodySlot, float dt);
+  void FindResting();
+  void UpdateRestGrid();
+  void RecordResting();
+  bool Unchanged(const Ref<Collider>& c) const;
   void BuildEvents();
   void EndContactsOf(Key key);
   void Dispatch();
@@ -157,7 +181,8 @@ class PhysicsWorld : public EngineSystem {
   std::vector<int> freeBodies_;
   int liveColliders_ = 0;
   int liveBodies_ = 0;
-  bool attachmentsDirty_ = true;
+  bool attachmentsDirty_ = true;   // a static changed parent: look all up
+  std::vector<int> pendingAttach_;  // colliders whose body may have changed: look up only these
   bool staticsPending_ = true;
   StaticGrid grid_;
   std::vector<Ancestor> ancestors_;
@@ -169,16 +194,33 @@ class PhysicsWorld : public EngineSystem {
   std::set<PairKey> ignored_;
   std::vector<Event> events_;
   std::vector<Event> dispatching_;
+  // A body collider as the ray casts last saw it: its bounds hold while the transform's pose version
+  // is the same (settings changes and membership changes drop the whole list).
+  struct RayBody {
+    const Transform* t = nullptr;
+    std::uint32_t version = 0;
+    int slot = -1;
+    Bounds bounds;
+    bool current = false;
+  };
+  std::vector<RayBody> rayBodies_;  // in body order, then in each body's collider order
+  bool rayBodiesValid_ = false;
   std::vector<int> scratch_;
   std::vector<int> changedStatics_;
   std::vector<int> moves_;  // sub-steps each body takes this step
   std::vector<char> moved_;
+  std::vector<char> resting_;       // body slot: at rest for the whole of this step
+  std::vector<int> changedStaticsSinceStep_;  // statics whose shape was taken since the last step
   std::vector<Active> active_;  // in body order, then in each body's collider order
   std::vector<int> activeOf_;   // collider slot to its index in active_, or -1
   std::vector<int> bodyEnd_;    // body slot to the index in active_ just past its colliders
   std::vector<int> movedActive_;    // indices in active_ whose body moves in this sub-step
-  std::vector<int> dynamicActive_;  // indices in active_ of dynamic bodies
-  std::vector<int> sweep_;          // the other indices, ordered along x
+  std::vector<int> awake_;           // indices in active_ of bodies not at rest, in order
+  std::vector<int> awakeDynamic_;    // those of them on dynamic bodies
+  std::vector<int> awakeKinematic_;  // and on kinematic ones
+  std::vector<int> movedDynamicActive_;  // awake dynamic ones that move in this sub-step
+  std::vector<int> sweep_;          // awake kinematic ones, ordered along x
+  StaticGrid restGrid_;             // colliders of resting bodies, placed as they lie
   std::vector<std::pair<int, int>> near_;  // pairs of those whose bounds may touch, lower index first
   long long step_ = 0;
   int subSteps_ = 1;

@@ -117,12 +117,16 @@ Penetration CapsuleBox(const WorldShape& a, const WorldShape& b) {
   return p;
 }
 
-Penetration BoxBox(const WorldShape& a, const WorldShape& b) {
+// Stops at the first axis that shows the boxes apart by more than `apartBeyond`: the depth is then
+// below -apartBeyond, which is all a caller that gives up there needs to know.
+Penetration BoxBox(const WorldShape& a, const WorldShape& b, float apartBeyond) {
   const Vec3 delta = a.center - b.center;
   Penetration p;
   float best = 1e30f;
   Vec3 bestAxis(0.0f, 1.0f, 0.0f);
+  bool apart = false;
   auto test = [&](Vec3 axis) {
+    if (apart) return false;
     const float len = glm::length(axis);
     if (len < 1e-4f) return true;
     axis /= len;
@@ -137,7 +141,8 @@ Penetration BoxBox(const WorldShape& a, const WorldShape& b) {
       best = overlap;
       bestAxis = dist < 0.0f ? -axis : axis;
     }
-    return true;
+    apart = overlap < -apartBeyond;
+    return !apart;
   };
   for (int i = 0; i < 3; ++i) test(a.axes[i]);
   for (int i = 0; i < 3; ++i) test(b.axes[i]);
@@ -166,7 +171,25 @@ bool RaySphere(const Vec3& c, float r, const Vec3& o, const Vec3& d, float& t) {
 
 }  // namespace
 
-Penetration Overlap(const WorldShape& a, const WorldShape& b) {
+// One box well inside the other: the sphere around `inner` lies within `outer` on each of its axes.
+bool BoxWithin(const WorldShape& inner, const WorldShape& outer) {
+  const float r = glm::length(inner.halfExtents);
+  const Vec3 d = inner.center - outer.center;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(glm::dot(d, outer.axes[i])) + r >= outer.halfExtents[i]) return false;
+  }
+  return true;
+}
+
+bool Intersects(const WorldShape& a, const WorldShape& b) {
+  using K = WorldShape::Kind;
+  // A trigger zone around many pickups holds most of them whole: no need for every axis.
+  if (a.kind == K::Box && b.kind == K::Box && (BoxWithin(a, b) || BoxWithin(b, a))) return true;
+  const Penetration p = Overlap(a, b, 0.0f);
+  return p.hit && p.depth > 0.0f;
+}
+
+Penetration Overlap(const WorldShape& a, const WorldShape& b, float apartBeyond) {
   using K = WorldShape::Kind;
   if (a.kind == K::Capsule && b.kind == K::Capsule) return CapsuleCapsule(a, b);
   if (a.kind == K::Capsule) return CapsuleBox(a, b);
@@ -175,7 +198,7 @@ Penetration Overlap(const WorldShape& a, const WorldShape& b) {
     p.normal = -p.normal;
     return p;
   }
-  return BoxBox(a, b);
+  return BoxBox(a, b, apartBeyond);
 }
 
 bool Ray(const WorldShape& s, const Vec3& origin, const Vec3& dir, float maxDistance, float& distance,

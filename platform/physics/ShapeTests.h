@@ -2,6 +2,8 @@
 // by normal * depth separates the pair.
 #pragma once
 
+#include <limits>
+
 #include "platform/physics/WorldShape.h"
 
 namespace ff::ShapeTests {
@@ -13,7 +15,14 @@ struct Penetration {
   Vec3 point{0.0f};
 };
 
-Penetration Overlap(const WorldShape& a, const WorldShape& b);
+// `apartBeyond`: a caller that rejects pairs apart by more than this may let the test stop early; the
+// depth of such a pair is then only known to lie below -apartBeyond.
+Penetration Overlap(const WorldShape& a, const WorldShape& b,
+                    float apartBeyond = std::numeric_limits<float>::infinity());
+
+// Whether the shapes overlap by more than touching (what a trigger needs): the same answer as
+// Overlap's positive depth, found faster when one box holds the other whole.
+bool Intersects(const WorldShape& a, const WorldShape& b);
 
 // Distance along the unit `dir` to the first surface point, or false. A ray that starts inside a shape
 // hits it at distance 0 with the normal facing back along the ray.

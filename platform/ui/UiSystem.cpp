@@ -48,14 +48,20 @@ void UiSystem::Unregister(Canvas& canvas) {
 void UiSystem::Layout() {
   targets_.clear();
   drawList_.clear();
-  std::vector<Canvas*> order;
+  order_.clear();
   for (const Ref<Canvas>& c : canvases_) {
     Canvas* canvas = c.Get();
-    if (canvas != nullptr && canvas->isActiveAndEnabled()) order.push_back(canvas);
+    if (canvas != nullptr && canvas->isActiveAndEnabled()) order_.push_back(canvas);
   }
-  std::stable_sort(order.begin(), order.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  for (Canvas* canvas : order) LayoutCanvas(*canvas);
+  // Stable by sorting order, registration order among equals. An insertion sort into the kept list:
+  // there are a handful of canvases, and the library's stable sort takes a buffer from the heap on
+  // every call, that is every frame.
+  for (std::size_t i = 1; i < order_.size(); ++i) {
+    for (std::size_t j = i; j > 0 && order_[j]->sortingOrder < order_[j - 1]->sortingOrder; --j) {
+      std::swap(order_[j], order_[j - 1]);
+    }
+  }
+  for (Canvas* canvas : order_) LayoutCanvas(*canvas);
 }
 
 void UiSystem::LayoutCanvas(Canvas& canvas) {

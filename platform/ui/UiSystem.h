@@ -78,6 +78,7 @@ class UiSystem final : public EngineSystem {
   Engine* engine_;
   std::shared_ptr<const Font> font_;
   std::vector<Ref<Canvas>> canvases_;
+  std::vector<Canvas*> order_;  // this frame's active canvases, kept so a frame allocates nothing
   std::vector<Target> targets_;
   std::vector<UiDrawItem> drawList_;
   Ref<Button> pressed_;

@@ -1,0 +1,54 @@
+// The narrow phase's shortcuts must give the full test's answers: the trigger test's "one box holds
+// the other" and the box test that stops at the first axis showing the boxes apart.
+#include <gmock/gmock.h>
+
+#include <vector>
+
+#include "platform/math/Rotation.h"
+#include "platform/physics/ShapeTests.h"
+#include "platform/physics/WorldShape.h"
+
+namespace ff::test {
+namespace {
+
+WorldShape BoxAt(const Vec3& center, const Vec3& half, const Vec3& euler = Vec3(0.0f)) {
+  return WorldShape::Box(center, glm::mat3_cast(Rotation::Euler(euler)), half);
+}
+
+TEST(ShapeTests, ShortcutsAgreeWithTheFullBoxTest) {
+  struct Case {
+    const char* name;
+    WorldShape a, b;
+    bool overlapping;  // by more than touching
+  };
+  const WorldShape zone = BoxAt(Vec3(0.0f), Vec3(4.5f, 1.5f, 6.0f), Vec3(0.0f, 30.0f, 0.0f));
+  const Vec3 pickup(0.6f, 0.3f, 0.3f);
+  const std::vector<Case> cases = {
+      {"held whole", zone, BoxAt(Vec3(1.0f, 0.0f, 1.0f), pickup), true},
+      {"held whole, the other way round", BoxAt(Vec3(0.0f, 0.5f, -2.0f), pickup, Vec3(0, 45, 0)), zone, true},
+      {"across the zone's edge", zone, BoxAt(Vec3(0.0f, 1.5f, 0.0f), pickup), true},
+      {"faces touching", BoxAt(Vec3(0.0f), Vec3(1.0f)), BoxAt(Vec3(2.0f, 0.0f, 0.0f), Vec3(1.0f)), false},
+      {"apart by a hair", BoxAt(Vec3(0.0f), Vec3(1.0f)), BoxAt(Vec3(2.001f, 0.0f, 0.0f), Vec3(1.0f)), false},
+      {"apart only on an edge axis", BoxAt(Vec3(0.0f), Vec3(1.0f), Vec3(0, 45, 0)),
+       BoxAt(Vec3(1.6f, 0.0f, 1.6f), Vec3(1.0f), Vec3(0, 45, 0)), false},
+      {"corner into a tilted box", BoxAt(Vec3(0.0f), Vec3(1.0f), Vec3(30, 40, 0)),
+       BoxAt(Vec3(1.6f, 1.0f, 0.0f), Vec3(0.5f)), true},
+  };
+  for (const Case& c : cases) {
+    const ShapeTests::Penetration full = ShapeTests::Overlap(c.a, c.b);
+    EXPECT_EQ(full.hit && full.depth > 0.0f, c.overlapping) << c.name;
+    EXPECT_EQ(ShapeTests::Intersects(c.a, c.b), c.overlapping) << c.name;
+    // Stopping early may only ever report a pair as further apart than the limit, never closer.
+    for (const float limit : {0.0f, 0.01f, 1.0f}) {
+      const ShapeTests::Penetration early = ShapeTests::Overlap(c.a, c.b, limit);
+      if (full.depth >= -limit) {
+        EXPECT_FLOAT_EQ(early.depth, full.depth) << c.name << " limit " << limit;
+      } else {
+        EXPECT_LT(early.depth, -limit) << c.name << " limit " << limit;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ff::test
