@@ -1,0 +1,83 @@
+// The web page on a phone-sized touch screen: it loads with WebGL2 and without errors, the level map
+// comes up, a tap starts the level, a drag steers, and what is drawn is a picture, not a blank canvas.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  siteUrl, launchPhone, watchErrors, waitReady, waitFor, state, touchDrag, headingDelta, repeatUntil,
+  recordUiStates, seenUiStates,
+  decodePng, distinctColours, PHONE, READY_MS, TEST_MS,
+} from './support.mjs';
+
+let server, phone, page, errors;
+
+before(async () => {
+  server = await siteUrl();
+  phone = await launchPhone();
+  page = phone.context.pages()[0] || await phone.context.newPage();
+  errors = watchErrors(page);
+});
+
+after(async () => {
+  await phone?.close();
+  await server?.stop();
+});
+
+test('the page loads with WebGL2 and no errors, and the level map comes up', { timeout: TEST_MS }, async () => {
+  await page.goto(`${server.url}?seed=3`);
+  const webgl2 = await page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    return !!canvas && typeof WebGL2RenderingContext === 'function';
+  });
+  assert.ok(webgl2, 'a canvas with id "canvas" and WebGL2');
+  const ready = await waitReady(page, READY_MS);
+  assert.equal(ready.ready, true);
+  assert.equal(ready.playing, false);
+  assert.equal(ready.storage, 'localStorage');
+  assert.equal(ready.sessionsEnded, 0);
+  assert.equal(ready.lastResult, null);
+  const loadedAt = await page.evaluate(() => window.featherfall.loadedAt);
+  assert.equal(typeof loadedAt, 'number');
+  console.log(`featherfall e2e: load -> interactive level map ${Math.round(loadedAt)} ms`);
+  assert.ok(await page.evaluate(() => !!document.querySelector('link[rel="manifest"]')), 'the page links its manifest');
+  assert.deepEqual(errors, []);
+});
+
+test('a tap starts the level and a touch drag turns the runner', { timeout: TEST_MS }, async () => {
+  const before = await state(page);
+  assert.equal(before.playing, false);
+  await recordUiStates(page);
+  // The engine samples a press only in a frame that runs a physics step (50 a second against 60
+  // frames), so about one touch in six goes unseen, as it would on a phone; a touch is repeated
+  // until the game has taken it, a few times at most.
+  await repeatUntil(() => page.touchscreen.tap(PHONE.width / 2, PHONE.height * 0.6),
+    async () => (await state(page)).playing);
+  // The session starts at once; the interface reports InGame when its section has come in.
+  const playing = await waitFor(page, () => window.featherfall.state().uiState === 'InGame', null, 20000)
+    .catch(async (e) => assert.fail(`${e.message}; states seen: ${(await seenUiStates(page)).join(' ')}`));
+  assert.equal(playing.playing, true);
+  assert.equal(typeof playing.heading, 'number');
+
+  // Without a finger the heading holds, so a change after the drag is the drag's doing.
+  const still = (await state(page)).heading;
+  await page.waitForTimeout(300);
+  assert.ok(headingDelta((await state(page)).heading, still) < 1, 'the heading holds without a drag');
+
+  const y = PHONE.height * 0.6;
+  const during = [];
+  await repeatUntil(() => touchDrag(page, { x: PHONE.width * 0.5, y }, { x: PHONE.width * 0.85, y }, {
+    onStep: async () => { const s = await state(page); during.push(`${s.uiState}/${s.playing}/${s.heading}`); },
+  }), async () => headingDelta((await state(page)).heading, still) > 5)
+    .catch((e) => assert.fail(`${e.message}; heading ${still}, during the drags: ${during.join(' ')}`));
+  const after = await state(page);
+  assert.equal(typeof after.heading, 'number', 'still a runner after the drag');
+  assert.ok(headingDelta(after.heading, still) > 5, `heading ${still} -> ${after.heading}; during: ${during.join(' ')}`);
+  assert.deepEqual(errors, []);
+});
+
+test('a screenshot of play shows a picture', { timeout: TEST_MS }, async () => {
+  const image = decodePng(await page.screenshot());
+  assert.equal(image.width, PHONE.width * 3);
+  // A blank or single-colour canvas has a handful of colours; a lit 3D scene has hundreds.
+  const colours = distinctColours(image);
+  assert.ok(colours >= 64, `${colours} distinct colours`);
+});
