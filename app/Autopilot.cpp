@@ -32,8 +32,9 @@ constexpr int AimPoints = 14;  // each side, one unit apart
 constexpr float MaxHeading = 60.0f;
 // Wide targets (gates, boosters) are steered for only this close: a few units sideways take little road.
 constexpr float LateTurn = 11.0f;
-// Wider than the runner's body: an edge or a trap corner brushed at an angle still catches it.
-constexpr float EdgeMargin = 1.0f;
+// Wider than the runner's body: an edge or a trap corner brushed at an angle still catches it. (World
+// units; Autopilot::EdgeMargin is the finger's distance from the screen's edge, in pixels.)
+constexpr float RoadEdgeMargin = 1.0f;
 constexpr float TrapMargin = 1.4f;
 constexpr float EnemyReach = 4.0f;
 constexpr float PickupReach = 1.2f;
@@ -316,7 +317,7 @@ float Autopilot::CourseHeading(SceneManager& session, SceneObject& player, float
         if (!top) {
           score -= 30.0f * weight;  // off the edge where the course goes on beside us
         } else {
-          if (!RoadTop(x - EdgeMargin, z, ceiling) || !RoadTop(x + EdgeMargin, z, ceiling)) score -= 6.0f * weight;
+          if (!RoadTop(x - RoadEdgeMargin, z, ceiling) || !RoadTop(x + RoadEdgeMargin, z, ceiling)) score -= 6.0f * weight;
           if (!RoadTop(x - 2.5f, z, ceiling) || !RoadTop(x + 2.5f, z, ceiling)) score -= 0.5f * weight;
           // Staying up high keeps the course ahead; a lower road taken early skips its pickups.
           if (*top < p.y - 1.0f && RoadTop(p.x, z, ceiling).value_or(-1e9f) > *top + 1.0f) score -= 0.5f * weight;

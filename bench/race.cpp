@@ -21,6 +21,7 @@
 #include <vector>
 
 
+#include "app/Autopilot.h"
 #include "game/GameComponents.h"
 #include "game/flow/SceneManager.h"
 #include "game/services/EventLog.h"
@@ -47,10 +48,13 @@ struct Race {
   int heldFrames = 0;  // 0: the pointer is up
   int sessions = 0;
   bool advanceLevels = false;  // false: every session plays layout 1
+  // Set: the game's own autopilot plays (steering, result buttons), and the levels move on as won.
+  std::unique_ptr<ff::app::Autopilot> pilot;
   long long events = 0;        // every event logged so far
   long long levelsBuilt = 0;
 
-  explicit Race(bool advance = false) : advanceLevels(advance) {
+  explicit Race(bool advance = false, bool autoplay = false) : advanceLevels(advance) {
+    if (autoplay) pilot = std::make_unique<ff::app::Autopilot>();
     engine.Service<ff::Resources>().SetRoots({ff::bench::GeneratedRoot(), ff::bench::SourceRoot()});
     ff::InstallGameServices(engine);
     // A soak must not keep every event: the log is read by nothing here.
@@ -76,6 +80,10 @@ struct Race {
   // The pointer a player would use: press to start and keep holding; press the result button. A
   // press in a frame without a physics step goes unseen by the runner, so a player presses again.
   void Drive() {
+    if (pilot) {
+      pilot->BeforeFrame(engine, 1.0 / 60.0);
+      return;
+    }
     ff::Input& in = engine.input();
     const ff::Vec2 centre(540.0f, 700.0f);
     // Every session plays layout 1 (a win would move the record on to the next layout), or, for the
@@ -114,8 +122,8 @@ double Percentile(const std::vector<double>& sorted, double p) {
 // is one in which nothing happened that the game logs (no pickup, gate, death, state change, level)
 // and no object was made or removed: those are where the allocation goal holds. Every frame that is not a construction frame counts
 // towards the simulation figures, events or not.
-void RunRace(benchmark::State& state, bool advanceLevels) {
-  Race race(advanceLevels);
+void RunRace(benchmark::State& state, bool advanceLevels, bool autoplay = false) {
+  Race race(advanceLevels, autoplay);
   for (int i = 0; i < 30; ++i) race.Frame();  // the level is built, the first activations are done
   std::vector<double> simMicros, buildMicros;
   // What each simulated frame was doing, so the slowest 1% can be told apart at the end.
@@ -199,7 +207,7 @@ void RunRace(benchmark::State& state, bool advanceLevels) {
   std::printf("%s: median %.1f us, p99 %.1f us, p99/median %.2f, max %.1f us; %zu construction frames "
               "(median %.1f us, max %.1f us); %lld steady frames, %.3f allocations per steady frame "
               "(%lld frames allocating); %d sessions\n",
-              advanceLevels ? "levels 1-10" : "layout 1", median, p99, median > 0.0 ? p99 / median : 0.0,
+              autoplay ? "autoplay" : advanceLevels ? "levels 1-10" : "layout 1", median, p99, median > 0.0 ? p99 / median : 0.0,
               simMicros.empty() ? 0.0 : simMicros.back(), buildMicros.size(), Percentile(buildMicros, 0.5),
               buildMicros.empty() ? 0.0 : buildMicros.back(), steadyFrames,
               steadyFrames > 0 ? static_cast<double>(steadyAllocs) / static_cast<double>(steadyFrames) : 0.0,
@@ -219,6 +227,11 @@ BENCHMARK(BM_RaceLayout1)->Iterations(36000)->Unit(benchmark::kMillisecond);
 // Each session moves on to the next level: ten sessions walk through levels 1 to 10.
 void BM_RaceLevels(benchmark::State& state) { RunRace(state, true); }
 BENCHMARK(BM_RaceLevels)->Iterations(36000)->Unit(benchmark::kMillisecond);
+
+// The autopilot plays as a person would: it steers for wings and roads, rarely falls, and moves on
+// through the levels it wins (about ten in 36,000 frames). This is the frame cost of real play.
+void BM_RaceAutoplay(benchmark::State& state) { RunRace(state, false, true); }
+BENCHMARK(BM_RaceAutoplay)->Iterations(36000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -8,11 +8,15 @@
 #include "game/character/CharMovement.h"
 #include "game/character/Weapon.h"
 #include "platform/assets/ComponentRegistry.h"
+#include "platform/assets/FieldReader.h"
 
 namespace ff {
 
 void RegisterCharacterComponents(ComponentRegistry& registry) {
-  registry.Register<CharMovement>("CharMovement");
+  // A runner's template may set how deep it falls before it is removed (the player's limit is set by
+  // level construction).
+  registry.Register<CharMovement>("CharMovement",
+                                  [](CharMovement& c, FieldReader& f) { f.Read("deathLimit", c.deathLimit); });
   registry.Register<CharCollecter>("CharCollecter");
   registry.Register<Weapon>("Weapon");
   registry.Register<CharAnimator>("CharAnimator");

@@ -209,6 +209,9 @@ def gate_template(kind, number):
     }
 
 
+BOT_DEATH_LIMIT = -200.0
+
+
 def bot_template():
     """A racer built like the player's character, with the collector on a child and a driver.
 
@@ -221,7 +224,10 @@ def bot_template():
             {"type": "Rigidbody", "useGravity": False, "mass": 1, "constraints": 112},
             {"type": "Animator"},
             {"type": "CharAnimator"},
-            {"type": "CharMovement"},
+            # Below every layout's lowest road and the player's death height (50 below a finish line
+            # at -110 or higher): a bot this deep can never land again, and left to fall to the
+            # default -1000 it would be sub-stepped at ever higher speed for seconds.
+            {"type": "CharMovement", "deathLimit": BOT_DEATH_LIMIT},
             {"type": "Bot"},
         ],
         "children": [
@@ -644,6 +650,8 @@ def main():
         write(os.path.join(root, "Prefabs", "Course", name + ".prefab.json"), node)
     for make in (level1, level2, level3, level4):
         course = make()
+        # The bots' death limit (bot_template) must stay below the player's, 50 under the finish.
+        assert course.y - 50.0 > BOT_DEATH_LIMIT, "Level%d reaches below the bots' death limit" % course.number
         write(os.path.join(root, "Prefabs", "Levels", "Level%d.prefab.json" % course.number), course.node())
         print("Level%d: length %.0f, bottom %.1f, %s" % (
             course.number, course.z - SPAWN[2], course.y,
