@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a command needs when they are missing: one `apt-get update` at most,
-# nothing at all when everything is present. Usage: scripts/deps.sh build|test|bench|desktop|webtest|web|fuzz ...
+# nothing at all when everything is present. Usage: scripts/deps.sh build|test|bench|desktop|webtest|web|fuzz|docs ...
 set -euo pipefail
 
 want=(cmake ninja-build g++ libglm-dev nlohmann-json3-dev libsqlite3-dev libstb-dev fonts-dejavu-core)
@@ -18,6 +18,8 @@ for what in "$@"; do
       # A nodejs that bundles npm conflicts with Debian's npm package; its own npm will do.
       command -v npm >/dev/null 2>&1 || want+=(npm) ;;
     fuzz) want+=(clang libclang-rt-14-dev) ;;
+    # The README's screenshots: drawn under Xvfb, then reduced to a palette and squeezed.
+    docs) want+=(xvfb xauth pngquant optipng) ;;
     *) echo "deps.sh: unknown set '$what'" >&2; exit 2 ;;
   esac
 done

@@ -17,6 +17,7 @@ build="${1:-$root/build}"
 game="$build/app/featherfall"
 seed=7
 [[ -x "$game" ]] || { echo "screenshots: $game is not built (cmake --build $build)" >&2; exit 1; }
+"$root/scripts/deps.sh" docs
 for tool in xvfb-run pngquant optipng; do
   command -v "$tool" > /dev/null || { echo "screenshots: $tool is missing (apt-get install ${tool/xvfb-run/xvfb})" >&2; exit 1; }
 done
