@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # The layout table: the autopilot plays each of the four layouts over a run of seeds, and the table
 # gives per layout the wins, the races a bot finished first, and the median session length and
-# multiplier. Usage: scripts/layout-table.sh [seeds (20)] [game binary (build-auto/app/featherfall)]
+# multiplier. Usage: scripts/layout-table.sh [seeds (20)] [game binary (build/app/featherfall)]
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seeds="${1:-20}"
-binary="${2:-$here/build-auto/app/featherfall}"
+binary="${2:-$here/build/app/featherfall}"
 if [[ ! -x "$binary" ]]; then
-  echo "layout-table: no game binary at $binary (build it with: ninja -C build-auto featherfall)" >&2
+  echo "layout-table: no game binary at $binary (build it with: ninja -C build featherfall)" >&2
   exit 2
 fi
 work="$(mktemp -d)"
