@@ -6,7 +6,9 @@
 #   scripts/soak.sh 30            # the short soak (./test), normal build
 #   scripts/soak.sh 1000 --asan   # the long soak, AddressSanitizer + UndefinedBehaviorSanitizer build
 #
-# The binary is build/app/featherfall (build-asan/ with --asan); FF_FEATHERFALL_BIN overrides it.
+# The binary is build/app/featherfall; with --asan it is build-soak-asan/app/featherfall, an optimised
+# build with the sanitizers (configured and built here when missing: the Debug sanitizer build of
+# ./test plays a level in about 19 s, this one in 2-5 s). FF_FEATHERFALL_BIN overrides both.
 # Memory is read from /proc/PID/status (VmRSS) when the events log shows the 10th and the Nth session
 # ended; the process plays one level more so the last sample is taken while it still runs.
 set -euo pipefail
@@ -28,7 +30,13 @@ while [ $# -gt 0 ]; do
 done
 
 if [ -n "${FF_FEATHERFALL_BIN:-}" ]; then bin=$FF_FEATHERFALL_BIN
-elif [ $asan = 1 ]; then bin=$repo/build-asan/app/featherfall
+elif [ $asan = 1 ]; then
+  bin=$repo/build-soak-asan/app/featherfall
+  if [ ! -f "$repo/build-soak-asan/build.ninja" ]; then
+    cmake -S "$repo" -B "$repo/build-soak-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFF_SANITIZE=ON \
+      -DFF_BENCH=OFF >/dev/null
+  fi
+  cmake --build "$repo/build-soak-asan" --target featherfall -j "$(nproc)" >/dev/null
 else bin=$repo/build/app/featherfall
 fi
 [ -x "$bin" ] || { echo "soak: no game binary at $bin (build it first)" >&2; exit 2; }
