@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <new>
 #include <string>
@@ -51,6 +52,7 @@ struct Race {
   // Set: the game's own autopilot plays (steering, result buttons), and the levels move on as won.
   std::unique_ptr<ff::app::Autopilot> pilot;
   long long events = 0;        // every event logged so far
+  std::string lastEvent;       // the name of the event logged last, for the slowest frames' breakdown
   long long levelsBuilt = 0;
 
   explicit Race(bool advance = false, bool autoplay = false) : advanceLevels(advance) {
@@ -64,6 +66,7 @@ struct Race {
     ff::AnalyticsService::Install(engine, std::make_unique<ff::MemoryAnalytics>());
     engine.Service<ff::EventLog>().AddListener([this](const ff::EventLog::Event& e) {
       ++events;
+      lastEvent = e.name;
       if (e.name == "session_end") ++sessions;
       if (e.name == "level") ++levelsBuilt;
     });
@@ -123,6 +126,7 @@ double Percentile(const std::vector<double>& sorted, double p) {
 // and no object was made or removed: those are where the allocation goal holds. Every frame that is not a construction frame counts
 // towards the simulation figures, events or not.
 void RunRace(benchmark::State& state, bool advanceLevels, bool autoplay = false) {
+  ff::bench::AllocationTrace::Configure();
   Race race(advanceLevels, autoplay);
   for (int i = 0; i < 30; ++i) race.Frame();  // the level is built, the first activations are done
   std::vector<double> simMicros, buildMicros;
@@ -132,6 +136,7 @@ void RunRace(benchmark::State& state, bool advanceLevels, bool autoplay = false)
     int subSteps;  // of its physics step (0: none this frame)
     int bodies;
     bool events;
+    std::string event;  // the last event logged in it, if any
   };
   std::vector<FrameNote> notes;
   notes.reserve(1 << 16);
@@ -144,9 +149,13 @@ void RunRace(benchmark::State& state, bool advanceLevels, bool autoplay = false)
     const long long events = race.events, levels = race.levelsBuilt;
     const std::size_t objects = race.engine.scene().ObjectCount();
     const long long allocsBefore = ff::bench::allocations.load(std::memory_order_relaxed);
+    ff::bench::AllocationTrace::BeginFrame();
     const auto t0 = std::chrono::steady_clock::now();
     race.engine.Frame(1.0 / 60.0);
     const auto t1 = std::chrono::steady_clock::now();
+    ff::bench::AllocationTrace::EndFrame(
+        race.levelsBuilt == levels && race.events == events && race.engine.scene().ObjectCount() == objects,
+        static_cast<long long>(simMicros.size() + buildMicros.size()));
     const long long allocs = ff::bench::allocations.load(std::memory_order_relaxed) - allocsBefore;
     const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
     if (race.levelsBuilt != levels) {
@@ -155,7 +164,8 @@ void RunRace(benchmark::State& state, bool advanceLevels, bool autoplay = false)
       simMicros.push_back(us);
       const ff::PhysicsWorld& world = race.engine.Service<ff::PhysicsWorld>();
       notes.push_back(FrameNote{us, race.engine.PhysicsStepsLastFrame() > 0 ? world.lastSubSteps() : 0,
-                                world.bodyCount(), race.events != events});
+                                world.bodyCount(), race.events != events,
+                                race.events != events ? race.lastEvent : std::string()});
       if (race.events == events && race.engine.scene().ObjectCount() == objects) {
         ++steadyFrames;
         steadyAllocs += allocs;
@@ -172,10 +182,12 @@ void RunRace(benchmark::State& state, bool advanceLevels, bool autoplay = false)
   const double p99Cut = Percentile(simMicros, 0.99);
   int top = 0, topEvents = 0, topNoStep = 0, topOneSub = 0, topFewSubs = 0, topManySubs = 0;
   double topBodies = 0.0, allBodies = 0.0;
+  std::map<std::string, int> topByEvent;
   for (const FrameNote& n : notes) {
     allBodies += n.bodies;
     if (n.us < p99Cut) continue;
     ++top;
+    if (n.events) ++topByEvent[n.event];
     topEvents += n.events ? 1 : 0;
     topBodies += n.bodies;
     if (n.subSteps == 0) {
@@ -217,6 +229,9 @@ void RunRace(benchmark::State& state, bool advanceLevels, bool autoplay = false)
                 "%d two to seven, %d eight or more; %.0f bodies on average (%.0f over all frames)\n",
                 top, p99Cut, topEvents, topNoStep, topOneSub, topFewSubs, topManySubs, topBodies / top,
                 allBodies / static_cast<double>(notes.size()));
+    std::printf("  their last logged events:");
+    for (const auto& [name, count] : topByEvent) std::printf(" %s %d;", name.c_str(), count);
+    std::printf("\n");
   }
 }
 

@@ -271,6 +271,10 @@ void Bot::DropDeadWings() const {
 
 void Bot::OnTriggerEnter(Collider& other) {
   DropDeadWings();
+  // Room once for every road of the course (each is marked at most once) and a handful of wings, so
+  // entering triggers does not go to the heap as the bot runs.
+  if (const std::size_t roads = platforms.size() + towers.size(); markedRoads.capacity() < roads) markedRoads.reserve(roads);
+  if (targetWings.capacity() < 16) targetWings.reserve(16);
   SceneObject& g = other.gameObject();
   if (g.GetComponent<Weapon>() != nullptr) targetWings.emplace_back(g);
   if ((g.CompareTag("Platform") || g.CompareTag("Tower")) && !IsMarked(g)) {

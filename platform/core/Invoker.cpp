@@ -63,9 +63,11 @@ void Invoker::Run(double now) {
     } else {
       entries_[i].cancelled = true;
     }
-    const std::string method = entries_[i].method;
-    if (!target->CallMethod(method)) {
-      const std::string message = "Invoke: the behaviour has no method named \"" + method + "\"";
+    // Copied because the call may append to entries_ and move them; into a kept string, so a long
+    // method name does not cost an allocation per call. A call never runs Run() again.
+    methodScratch_.assign(entries_[i].method);
+    if (!target->CallMethod(methodScratch_)) {
+      const std::string message = "Invoke: the behaviour has no method named \"" + methodScratch_ + "\"";
       Fail(message.c_str());
     }
   }

@@ -35,6 +35,7 @@ class Invoker {
   };
   std::vector<Entry> entries_;
   std::vector<std::size_t> dueScratch_;
+  std::string methodScratch_;
   long long nextSeq_ = 0;
 };
 

@@ -158,7 +158,17 @@ void Scene::CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out) co
 }
 
 void Scene::RefreshActive(SceneObject& root) {
-  std::vector<SceneObject*> subtree;
+  if (subtreeDepth_ == subtreeBuffers_.size()) subtreeBuffers_.push_back(std::make_unique<std::vector<SceneObject*>>());
+  std::vector<SceneObject*>& subtree = *subtreeBuffers_[subtreeDepth_];
+  subtree.clear();
+  // Released on the way out, also when a callback throws.
+  struct Level {
+    std::size_t& depth;
+    explicit Level(std::size_t& d) : depth(d) { ++depth; }
+    ~Level() { --depth; }
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+  } level(subtreeDepth_);
   CollectSubtree(root, subtree);
   for (SceneObject* o : subtree) {
     const Transform* p = o->transform_.parent_;
@@ -310,35 +320,58 @@ std::vector<SceneObject*> Scene::RootObjects() const {
 
 // --- the frame -----------------------------------------------------------------------------------
 
+// (order, serial) is unique per behaviour, so any correct sort gives the one order a stable sort would;
+// these two do it without the buffer that std::stable_sort takes from the heap. Batches are small
+// while playing (an object or two activated); a level's worth goes through std::sort.
+void Scene::SortByRunOrder(std::vector<Behaviour*>& v) {
+  auto less = [](const Behaviour* a, const Behaviour* b) {
+    return RunsBefore(a, b, a->order_, b->order_, a->serial_, b->serial_);
+  };
+  if (v.size() > 32) {
+    std::sort(v.begin(), v.end(), less);
+    return;
+  }
+  for (std::size_t i = 1; i < v.size(); ++i) {
+    for (std::size_t j = i; j > 0 && less(v[j], v[j - 1]); --j) std::swap(v[j], v[j - 1]);
+  }
+}
+
 void Scene::MergePending() {
   if (pending_.empty()) return;
   auto less = [](const Behaviour* a, const Behaviour* b) {
     return RunsBefore(a, b, a->order_, b->order_, a->serial_, b->serial_);
   };
-  std::stable_sort(pending_.begin(), pending_.end(), less);
-  const auto mid = static_cast<std::ptrdiff_t>(behaviours_.size());
-  for (Behaviour* b : pending_) {
-    if (!b->destroyed_) behaviours_.push_back(b);
+  SortByRunOrder(pending_);
+  // Merged into a kept buffer that then trades places with the list, instead of std::inplace_merge,
+  // which takes a buffer from the heap.
+  mergeBuffer_.clear();
+  std::size_t b = 0;
+  for (Behaviour* p : pending_) {
+    if (p->destroyed_) continue;
+    while (b < behaviours_.size() && less(behaviours_[b], p)) mergeBuffer_.push_back(behaviours_[b++]);
+    mergeBuffer_.push_back(p);
   }
-  std::inplace_merge(behaviours_.begin(), behaviours_.begin() + mid, behaviours_.end(), less);
+  mergeBuffer_.insert(mergeBuffer_.end(), behaviours_.begin() + static_cast<std::ptrdiff_t>(b), behaviours_.end());
+  behaviours_.swap(mergeBuffer_);
   pending_.clear();
 }
 
 void Scene::FlushStarts() {
   MergePending();
   while (!startQueue_.empty()) {
-    std::vector<Behaviour*> batch;
-    batch.swap(startQueue_);
-    std::stable_sort(batch.begin(), batch.end(), [](const Behaviour* a, const Behaviour* b) {
-      return RunsBefore(a, b, a->order_, b->order_, a->serial_, b->serial_);
-    });
-    for (Behaviour* b : batch) {
+    // The emptied batch goes back as the queue, so both keep their room from frame to frame.
+    startBatch_.clear();
+    startBatch_.swap(startQueue_);
+    SortByRunOrder(startBatch_);
+    for (std::size_t i = 0; i < startBatch_.size(); ++i) {
+      Behaviour* b = startBatch_[i];
       b->startQueued_ = false;
       if (b->destroyed_ || !b->live_ || b->started_) continue;
       b->started_ = true;
       b->OnStart();
     }
   }
+  startBatch_.clear();
   MergePending();
 }
 

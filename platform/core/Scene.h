@@ -92,6 +92,7 @@ class Scene {
   void DestroyNow(SceneObject& object);
   void DestroyComponentNow(Component& component);
   void MergePending();
+  static void SortByRunOrder(std::vector<Behaviour*>& v);
   void Compact();
   template <class F>
   void ForEachRunning(F&& f);
@@ -102,6 +103,13 @@ class Scene {
   std::vector<Behaviour*> behaviours_;               // sorted by (order, serial)
   std::vector<Behaviour*> pending_;                  // registered while a loop ran
   std::vector<Behaviour*> startQueue_;
+  // Kept buffers, so a steady frame does not go to the heap: the batch of first activations being run,
+  // the merge target of newly registered behaviours, and one subtree list per nesting level of
+  // RefreshActive (activation callbacks may activate other objects while a subtree is walked).
+  std::vector<Behaviour*> startBatch_;
+  std::vector<Behaviour*> mergeBuffer_;
+  std::vector<std::unique_ptr<std::vector<SceneObject*>>> subtreeBuffers_;
+  std::size_t subtreeDepth_ = 0;
   struct PendingDestroy {
     Ref<SceneObject> object;
     Ref<Component> component;

@@ -8,6 +8,89 @@ namespace ff {
 
 namespace {
 constexpr long long MaxCellsPerShape = 1024;
+
+std::size_t Hash(std::int64_t key) {
+  auto x = static_cast<std::uint64_t>(key);
+  x ^= x >> 33;
+  x *= 0xff51afd7ed558ccdULL;
+  x ^= x >> 33;
+  x *= 0xc4ceb9fe1a85ec53ULL;
+  x ^= x >> 33;
+  return static_cast<std::size_t>(x);
+}
+}  // namespace
+
+int StaticGrid::FindCell(std::int64_t key) const {
+  if (table_.empty()) return -1;
+  const std::size_t mask = table_.size() - 1;
+  for (std::size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
+    const Slot& s = table_[i];
+    if (s.cell < 0) return -1;
+    if (s.key == key) return s.cell;
+  }
+}
+
+void StaticGrid::Grow() {
+  std::vector<Slot> old;
+  old.swap(table_);
+  table_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+  for (const Slot& s : old) {
+    if (s.cell >= 0) Place(s);
+  }
+  // Lists for every cell the table can hold before it grows again, each with room for sixteen ids (a
+  // row of resting pickups), so filling cells later takes nothing from the heap. The table grows
+  // while a level is laid out.
+  const std::size_t cells = table_.size() / 2;
+  lists_.reserve(cells);
+  freeLists_.reserve(cells);
+  kept_.reserve(table_.size());
+  while (lists_.size() < cells) {
+    lists_.emplace_back().reserve(16);
+    freeLists_.push_back(static_cast<int>(lists_.size() - 1));
+  }
+}
+
+std::vector<int>& StaticGrid::CellFor(std::int64_t key) {
+  if (const int c = FindCell(key); c >= 0) return lists_[c];
+  if (freeLists_.empty() || (tableUsed_ + 1) * 2 > table_.size()) Reclaim();
+  if ((tableUsed_ + 1) * 2 > table_.size()) Grow();
+  int cell;
+  if (!freeLists_.empty()) {
+    cell = freeLists_.back();
+    freeLists_.pop_back();
+  } else {
+    cell = static_cast<int>(lists_.size());
+    lists_.emplace_back();
+  }
+  Place(Slot{key, cell});
+  ++tableUsed_;
+  return lists_[cell];
+}
+
+void StaticGrid::Place(const Slot& slot) {
+  const std::size_t mask = table_.size() - 1;
+  std::size_t i = Hash(slot.key) & mask;
+  while (table_[i].cell >= 0) i = (i + 1) & mask;
+  table_[i] = slot;
+}
+
+// Emptied cells stay in the table with their lists, so a body that rests again, or a static that
+// comes back, finds its cell with the room it had. Only when a new cell finds no spare list are the
+// empty ones given up, all at once.
+void StaticGrid::Reclaim() {
+  kept_.clear();
+  for (const Slot& s : table_) {
+    if (s.cell < 0) continue;
+    if (lists_[s.cell].empty()) {
+      freeLists_.push_back(s.cell);
+    } else {
+      kept_.push_back(s);
+    }
+  }
+  if (kept_.size() == tableUsed_) return;
+  std::fill(table_.begin(), table_.end(), Slot{});
+  for (const Slot& s : kept_) Place(s);
+  tableUsed_ = kept_.size();
 }
 
 int StaticGrid::Cell(float v) const {
@@ -32,7 +115,7 @@ void StaticGrid::Insert(int id, const Bounds& b) {
     oversize_.push_back(id);
   } else {
     for (int x = p.x0; x <= p.x1; ++x) {
-      for (int z = p.z0; z <= p.z1; ++z) cells_[Key(x, z)].push_back(id);
+      for (int z = p.z0; z <= p.z1; ++z) CellFor(Key(x, z)).push_back(id);
     }
   }
   if (!any_) {
@@ -53,10 +136,9 @@ void StaticGrid::Remove(int id) {
   } else {
     for (int x = p.x0; x <= p.x1; ++x) {
       for (int z = p.z0; z <= p.z1; ++z) {
-        auto it = cells_.find(Key(x, z));
-        if (it == cells_.end()) continue;
-        // An emptied cell stays, with its room: a static that moves every step lands in it again.
-        erase(it->second);
+        const int c = FindCell(Key(x, z));
+        if (c < 0) continue;
+        erase(lists_[c]);
       }
     }
   }
@@ -70,9 +152,9 @@ bool StaticGrid::Mark(int id) {
 }
 
 void StaticGrid::Visit(int x, int z, std::vector<int>& out) {
-  auto it = cells_.find(Key(x, z));
-  if (it == cells_.end()) return;
-  for (int id : it->second) {
+  const int c = FindCell(Key(x, z));
+  if (c < 0) return;
+  for (int id : lists_[c]) {
     if (Mark(id)) out.push_back(id);
   }
 }

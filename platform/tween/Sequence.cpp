@@ -25,12 +25,12 @@ Sequence& Sequence::AppendInterval(float seconds) {
   return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> action) {
+Sequence& Sequence::AppendCallback(TweenAction action) {
   if (manager_ != nullptr) manager_->PlaceCallback(id_, std::move(action), true, 0.0);
   return *this;
 }
 
-Sequence& Sequence::InsertCallback(float time, std::function<void()> action) {
+Sequence& Sequence::InsertCallback(float time, TweenAction action) {
   if (manager_ != nullptr) manager_->PlaceCallback(id_, std::move(action), false, time);
   return *this;
 }

@@ -24,8 +24,8 @@ class Sequence : public Tween {
   // At `time` seconds from the start of the timeline.
   Sequence& Insert(float time, Tween tween);
   Sequence& AppendInterval(float seconds);
-  Sequence& AppendCallback(std::function<void()> action);
-  Sequence& InsertCallback(float time, std::function<void()> action);
+  Sequence& AppendCallback(TweenAction action);
+  Sequence& InsertCallback(float time, TweenAction action);
 };
 
 }  // namespace ff

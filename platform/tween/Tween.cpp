@@ -67,7 +67,7 @@ Tween& Tween::SetIgnoreTimeScale(bool ignore) {
   return *this;
 }
 
-Tween& Tween::OnComplete(std::function<void()> action) {
+Tween& Tween::OnComplete(TweenAction action) {
   if (manager_ != nullptr) {
     if (auto* r = manager_->Resolve(id_)) r->onComplete = std::move(action);
   }

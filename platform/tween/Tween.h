@@ -8,6 +8,7 @@
 
 #include "platform/tween/Ease.h"
 #include "platform/tween/LoopType.h"
+#include "platform/tween/TweenAction.h"
 #include "platform/tween/TweenId.h"
 
 namespace ff {
@@ -40,7 +41,7 @@ class Tween {
   // Advance with real time, unaffected by the time scale.
   Tween& SetIgnoreTimeScale(bool ignore = true);
   // Runs once, when the last cycle ends or when the tween is completed by hand; never on a kill.
-  Tween& OnComplete(std::function<void()> action);
+  Tween& OnComplete(TweenAction action);
 
   // --- control
   // Stops without completing: no completion action, the value stays where it is. With

@@ -55,6 +55,21 @@ TweenManager::Record* TweenManager::Controllable(TweenId id) const {
   return r;
 }
 
+TweenManager::TweenManager() {
+  // Records made ahead, so the tweens of play (a fade, a flash, a flight of coin icons) take their
+  // records and a sequence's item list from the free list rather than the heap. Index 1 goes first.
+  constexpr std::uint32_t Ahead = 64;
+  slots_.reserve(Ahead + 1);
+  free_.reserve(Ahead);
+  active_.reserve(Ahead);
+  for (std::uint32_t i = 0; i < Ahead; ++i) {
+    slots_.push_back(std::make_unique<Record>());
+    slots_.back()->released = true;
+    slots_.back()->children.reserve(4);
+  }
+  for (std::uint32_t i = Ahead; i >= 1; --i) free_.push_back(i);
+}
+
 TweenId TweenManager::NewRecord() {
   std::uint32_t index = 0;
   if (!free_.empty()) {
@@ -87,7 +102,11 @@ void TweenManager::Compact() {
     // here as well: they are released with it and skipped when the walk reaches them.
     if (r.released) return;
     const std::uint32_t generation = r.generation;
+    // The slot's list of items keeps its room for the next sequence that takes the slot.
+    std::vector<Child> children = std::move(r.children);
+    children.clear();
     r = Record{};
+    r.children = std::move(children);
     r.generation = generation;
     r.released = true;
     free_.push_back(index);
@@ -207,7 +226,7 @@ void TweenManager::PlaceInterval(TweenId sequence, double seconds) {
   s->duration += std::max(0.0, seconds);
 }
 
-void TweenManager::PlaceCallback(TweenId sequence, std::function<void()> action, bool append, double time) {
+void TweenManager::PlaceCallback(TweenId sequence, TweenAction action, bool append, double time) {
   Record* s = Editable(sequence);
   if (s == nullptr) return;
   const TweenId id = NewRecord();
@@ -465,15 +484,22 @@ bool TweenManager::Matches(const Record& r, const Object& target) const {
   return r.alive && !r.nested && r.hasTarget && r.target == Ref<Object>(const_cast<Object*>(&target));
 }
 
+TweenManager::IdList::IdList(const TweenManager& m) : manager_(m) {
+  // One kept list per nesting level: completing a tween runs actions that may kill or complete more.
+  if (m.idDepth_ == m.idLists_.size()) m.idLists_.push_back(std::make_unique<std::vector<TweenId>>());
+  ids_ = m.idLists_[m.idDepth_++].get();
+  ids_->clear();
+}
+
+TweenManager::IdList::~IdList() { --manager_.idDepth_; }
+
 template <class Pred>
-std::vector<TweenId> TweenManager::Collect(Pred pred) const {
+void TweenManager::Collect(IdList& list, Pred pred) const {
   // Ids first: the actions that completing runs may add or remove tweens while we go through them.
-  std::vector<TweenId> ids;
   for (std::uint32_t index : active_) {
     const Record& r = *slots_[index];
-    if (r.alive && !r.nested && pred(r)) ids.push_back(TweenId{index, r.generation});
+    if (r.alive && !r.nested && pred(r)) list.ids().push_back(TweenId{index, r.generation});
   }
-  return ids;
 }
 
 namespace {
@@ -486,8 +512,9 @@ int ForEachLive(const Ids& ids, Op op) {
 }  // namespace
 
 int TweenManager::Kill(const Object& target, bool complete) {
-  const auto ids = Collect([&](const Record& r) { return Matches(r, target); });
-  return ForEachLive(ids, [&](TweenId id) {
+  IdList ids(*this);
+  Collect(ids, [&](const Record& r) { return Matches(r, target); });
+  return ForEachLive(ids.ids(), [&](TweenId id) {
     Record* r = Resolve(id);
     if (r == nullptr) return false;
     DoKill(*r, complete);
@@ -498,8 +525,9 @@ int TweenManager::Kill(const Object& target, bool complete) {
 int TweenManager::Kill(const Transform& target, bool complete) { return Kill(target.gameObject(), complete); }
 
 int TweenManager::Kill(std::string_view id, bool complete) {
-  const auto ids = Collect([&](const Record& r) { return r.id == id; });
-  return ForEachLive(ids, [&](TweenId t) {
+  IdList ids(*this);
+  Collect(ids, [&](const Record& r) { return r.id == id; });
+  return ForEachLive(ids.ids(), [&](TweenId t) {
     Record* r = Resolve(t);
     if (r == nullptr) return false;
     DoKill(*r, complete);
@@ -512,8 +540,9 @@ int TweenManager::Complete(const Transform& target) { return Kill(target.gameObj
 int TweenManager::Complete(std::string_view id) { return Kill(id, true); }
 
 int TweenManager::Restart(const Object& target, bool includeDelay) {
-  const auto ids = Collect([&](const Record& r) { return Matches(r, target); });
-  return ForEachLive(ids, [&](TweenId id) {
+  IdList ids(*this);
+  Collect(ids, [&](const Record& r) { return Matches(r, target); });
+  return ForEachLive(ids.ids(), [&](TweenId id) {
     Record* r = Resolve(id);
     if (r == nullptr) return false;
     DoRestart(*r, includeDelay);
@@ -526,8 +555,9 @@ int TweenManager::Restart(const Transform& target, bool includeDelay) {
 }
 
 int TweenManager::Restart(std::string_view id, bool includeDelay) {
-  const auto ids = Collect([&](const Record& r) { return r.id == id; });
-  return ForEachLive(ids, [&](TweenId t) {
+  IdList ids(*this);
+  Collect(ids, [&](const Record& r) { return r.id == id; });
+  return ForEachLive(ids.ids(), [&](TweenId t) {
     Record* r = Resolve(t);
     if (r == nullptr) return false;
     DoRestart(*r, includeDelay);
@@ -536,8 +566,9 @@ int TweenManager::Restart(std::string_view id, bool includeDelay) {
 }
 
 int TweenManager::KillAll(bool complete) {
-  const auto ids = Collect([](const Record&) { return true; });
-  return ForEachLive(ids, [&](TweenId t) {
+  IdList ids(*this);
+  Collect(ids, [](const Record&) { return true; });
+  return ForEachLive(ids.ids(), [&](TweenId t) {
     Record* r = Resolve(t);
     if (r == nullptr) return false;
     DoKill(*r, complete);

@@ -27,6 +27,7 @@
 #include "platform/tween/LoopType.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/Tween.h"
+#include "platform/tween/TweenAction.h"
 #include "platform/tween/TweenId.h"
 #include "platform/tween/TweenValue.h"
 
@@ -40,7 +41,7 @@ class TweenManager final : public EngineSystem {
   using Getter = std::function<TweenValue()>;
   using Setter = std::function<void(const TweenValue&)>;
 
-  TweenManager() = default;
+  TweenManager();
   ~TweenManager() override = default;
   TweenManager(const TweenManager&) = delete;
   TweenManager& operator=(const TweenManager&) = delete;
@@ -114,7 +115,7 @@ class TweenManager final : public EngineSystem {
     bool begun = false;   // has been advanced at least once (its layout is fixed from then on)
     int loopIndex = 0;
     double local = -1.0;  // time into the current cycle; below 0 before the cycle has begun
-    std::function<void()> onComplete;
+    TweenAction onComplete;
     std::vector<Child> children;
     double lastAppendStart = 0.0;
     int busy = 0;               // its own step is running
@@ -126,7 +127,7 @@ class TweenManager final : public EngineSystem {
   enum class Placement { Append, Join, Insert };
   void Place(TweenId sequence, TweenId tween, Placement where, double time);
   void PlaceInterval(TweenId sequence, double seconds);
-  void PlaceCallback(TweenId sequence, std::function<void()> action, bool append, double time);
+  void PlaceCallback(TweenId sequence, TweenAction action, bool append, double time);
   Record* Editable(TweenId sequence) const;
 
   Record* Resolve(TweenId id) const;
@@ -136,8 +137,21 @@ class TweenManager final : public EngineSystem {
   Tween Make(Object* target, TweenKind kind, Getter get, Setter set, float duration);
   static bool TargetAlive(const Record& r) { return !r.hasTarget || r.target.Get() != nullptr; }
   bool Matches(const Record& r, const Object& target) const;
+  // A kept list of ids, borrowed for the length of one control call.
+  class IdList {
+   public:
+    explicit IdList(const TweenManager& m);
+    ~IdList();
+    IdList(const IdList&) = delete;
+    IdList& operator=(const IdList&) = delete;
+    std::vector<TweenId>& ids() { return *ids_; }
+
+   private:
+    const TweenManager& manager_;
+    std::vector<TweenId>* ids_;
+  };
   template <class Pred>
-  std::vector<TweenId> Collect(Pred pred) const;
+  void Collect(IdList& list, Pred pred) const;
 
   void Advance(Record& r, double dt);
   void Sweep(Record& r, double from, double to);
@@ -159,6 +173,8 @@ class TweenManager final : public EngineSystem {
   }();
   std::vector<std::uint32_t> free_;
   std::vector<std::uint32_t> active_;  // top-level records in creation order (dead ones until compaction)
+  mutable std::vector<std::unique_ptr<std::vector<TweenId>>> idLists_;
+  mutable std::size_t idDepth_ = 0;
   bool updating_ = false;
   bool needsCompact_ = false;
 };
