@@ -3,7 +3,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  siteUrl, launchPhone, watchErrors, waitReady, waitFor, state, recordUiStates, seenUiStates,
+  siteUrl, launchPhone, waitReady, waitFor, state, recordUiStates, seenUiStates,
   READY_MS, LEVEL_MS, TEST_MS,
 } from './support.mjs';
 
@@ -13,8 +13,7 @@ let first, finished;
 before(async () => {
   server = await siteUrl();
   phone = await launchPhone();
-  page = phone.context.pages()[0] || await phone.context.newPage();
-  errors = watchErrors(page);
+  ({ page, errors } = phone);
 });
 
 after(async () => {

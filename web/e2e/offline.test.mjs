@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {
-  repo, siteDir, startServer, launchPhone, watchErrors, waitReady, READY_MS, TEST_MS,
+  repo, siteDir, startServer, launchPhone, waitReady, READY_MS, TEST_MS,
 } from './support.mjs';
 
 let copy, server, phone, page, errors;
@@ -24,8 +24,7 @@ before(async () => {
   fs.cpSync(siteDir, copy, { recursive: true });
   server = await startServer(copy);
   phone = await launchPhone();
-  page = phone.context.pages()[0] || await phone.context.newPage();
-  errors = watchErrors(page);
+  ({ page, errors } = phone);
 });
 
 after(async () => {

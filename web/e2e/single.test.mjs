@@ -4,14 +4,13 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { pathToFileURL } from 'node:url';
-import { singleFile, launchPhone, watchErrors, waitReady, READY_MS, TEST_MS } from './support.mjs';
+import { singleFile, launchPhone, waitReady, READY_MS, TEST_MS } from './support.mjs';
 
 let phone, page, errors;
 
 before(async () => {
   phone = await launchPhone();
-  page = phone.context.pages()[0] || await phone.context.newPage();
-  errors = watchErrors(page);
+  ({ page, errors } = phone);
 });
 
 after(async () => {

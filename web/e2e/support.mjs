@@ -57,7 +57,8 @@ function chromiumPath() {
   return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser']).toString().trim();
 }
 
-// A phone: portrait, touch, 3x pixels, on a profile of its own that is removed afterwards.
+// A phone: portrait, touch, 3x pixels, on a profile of its own that is removed afterwards, with its
+// first page open and watched for errors.
 export async function launchPhone() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'featherfall-e2e-'));
   const context = await chromium.launchPersistentContext(profile, {
@@ -73,7 +74,8 @@ export async function launchPhone() {
     await context.close();
     fs.rmSync(profile, { recursive: true, force: true });
   };
-  return { context, close };
+  const page = context.pages()[0] || await context.newPage();
+  return { context, page, errors: watchErrors(page), close };
 }
 
 // Records what a page reports as broken: console errors and uncaught exceptions.

@@ -24,6 +24,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "SharedContext.h"
 #include "TestEngine.h"
 
 // Mesa's software driver keeps a few small allocations of its own until the process ends (its
@@ -37,11 +38,7 @@ namespace {
 
 constexpr int W = 180, H = 320;
 
-// One context for the whole run: the driver stays loaded, so what it keeps is attributed to it.
-OffscreenContext& SharedContext() {
-  static OffscreenContext* context = new OffscreenContext();
-  return *context;
-}
+using test::SharedContext;
 
 class GlRendererTest : public test::EngineTest {
  protected:

@@ -13,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
+#include "SharedContext.h"
 #include "TestEngine.h"
 
 namespace ff {
@@ -20,12 +21,7 @@ namespace {
 
 constexpr int W = 90, H = 160;
 
-// One context for the whole run, as the renderer's other tests keep theirs: the driver stays loaded,
-// so what it keeps is attributed to it.
-OffscreenContext& SharedContext() {
-  static OffscreenContext* context = new OffscreenContext();
-  return *context;
-}
+using test::SharedContext;
 
 class InterfaceLifetimeTest : public test::EngineTest {
  protected:
