@@ -224,9 +224,30 @@ void Autopilot::CacheRoads(SceneManager& session) {
   }
 }
 
+void Autopilot::CollectCourse(const SceneObject& world) {
+  // One walk for colliders and enemies alike, in the order a depth-first search of the world gives
+  // them (the scores below add up in that order); both lists keep their room from frame to frame.
+  colliders_.clear();
+  enemies_.clear();
+  walk_.clear();
+  walk_.push_back(&world);
+  while (!walk_.empty()) {
+    const SceneObject* o = walk_.back();
+    walk_.pop_back();
+    if (!o->activeInHierarchy()) continue;  // nor is anything under it
+    for (const auto& c : o->components()) {
+      if (c->isDestroyed()) continue;
+      if (auto* collider = dynamic_cast<Collider*>(c.get())) colliders_.push_back(collider);
+      if (auto* enemy = dynamic_cast<Enemy*>(c.get())) enemies_.push_back(enemy);
+    }
+    const auto& children = o->transform().children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) walk_.push_back(&(*it)->gameObject());
+  }
+}
+
 std::optional<float> Autopilot::RoadTop(float x, float z, float ceiling) const {
   std::optional<float> top;
-  for (const Bounds& b : roads_) {
+  for (const Bounds& b : nearRoads_) {
     if (b.max.y > ceiling || x < b.min.x || x > b.max.x || z < b.min.z || z > b.max.z) continue;
     if (!top || b.max.y > *top) top = b.max.y;
   }
@@ -245,8 +266,10 @@ float Autopilot::CourseHeading(SceneManager& session, SceneObject& player, float
   auto inWindow = [&](Vec3 q) { return q.z >= zMin && q.z <= zMax && q.x >= xMin && q.x <= xMax; };
 
   std::vector<Thing> wingsAhead, coins, traps, gates, boosters, bumpers, enemies;
+  bool chasersAbout = false;  // a bumper is worth a detour only while chasers are about
   if (session.world) {
-    for (Collider* c : session.world->GetComponentsInChildren<Collider>()) {
+    CollectCourse(*session.world);
+    for (Collider* c : colliders_) {
       SceneObject& o = c->gameObject();
       const Vec3 q = o.transform().position();
       if (!inWindow(q) || q.y > ceiling + 6.0f || q.y < p.y - 40.0f) continue;
@@ -269,17 +292,19 @@ float Autopilot::CourseHeading(SceneManager& session, SceneObject& player, float
         bumpers.push_back({q, c->bounds(), 1.0f});
       }
     }
-    for (Enemy* e : session.world->GetComponentsInChildren<Enemy>()) {
+    for (Enemy* e : enemies_) {
       const Vec3 q = e->transform().position();
-      if (e->state != EnemyState::Disabled && inWindow(q) && std::fabs(q.y - p.y) < 4.0f) enemies.push_back({q, {}, 1.0f});
+      if (e->state == EnemyState::Disabled) continue;
+      if (inWindow(q) && std::fabs(q.y - p.y) < 4.0f) enemies.push_back({q, {}, 1.0f});
+      chasersAbout = chasersAbout || glm::distance(q, p) < 35.0f;
     }
   }
 
-  // A bumper is worth a detour only while chasers are about.
-  bool chasersAbout = false;
-  if (session.world) {
-    for (Enemy* e : session.world->GetComponentsInChildren<Enemy>()) {
-      chasersAbout = chasersAbout || (e->state != EnemyState::Disabled && glm::distance(e->transform().position(), p) < 35.0f);
+  // The roads that can matter to this look ahead: every point tested below lies inside the window.
+  nearRoads_.clear();
+  for (const Bounds& b : roads_) {
+    if (b.max.y <= ceiling && b.max.x >= xMin && b.min.x <= xMax && b.max.z >= zMin && b.min.z <= zMax) {
+      nearRoads_.push_back(b);
     }
   }
 
@@ -289,8 +314,8 @@ float Autopilot::CourseHeading(SceneManager& session, SceneObject& player, float
   std::vector<char> roadSomewhere(static_cast<std::size_t>(samples) + 1, 0);
   for (int i = 1; i <= samples; ++i) {
     const float z = p.z + static_cast<float>(i) * SampleStep;
-    for (const Bounds& b : roads_) {
-      if (b.max.y <= ceiling && z >= b.min.z && z <= b.max.z && b.max.x >= xMin && b.min.x <= xMax) {
+    for (const Bounds& b : nearRoads_) {
+      if (z >= b.min.z && z <= b.max.z) {
         roadSomewhere[static_cast<std::size_t>(i)] = 1;
         break;
       }

@@ -17,6 +17,8 @@ class Engine;
 class SceneObject;
 class SceneManager;
 class CharMovement;
+class Collider;
+class Enemy;
 }  // namespace ff
 
 namespace ff::app {
@@ -65,7 +67,10 @@ class Autopilot {
   float CourseHeading(SceneManager& session, SceneObject& player, float heading);
   std::optional<float> BonusHeading(SceneManager& session, SceneObject& player, int wings);
   void CacheRoads(SceneManager& session);
-  // The top of the highest road under (x, z) no higher than `ceiling`; none over open air.
+  // Fills colliders_ and enemies_ with the active ones under `world`.
+  void CollectCourse(const SceneObject& world);
+  // The top of the highest nearby road (nearRoads_) under (x, z) no higher than `ceiling`; none over
+  // open air.
   std::optional<float> RoadTop(float x, float z, float ceiling) const;
 
   InputRecorder* recorder_ = nullptr;
@@ -81,6 +86,12 @@ class Autopilot {
 
   Ref<SceneObject> roadsOf_;  // the level world the cached roads belong to
   std::vector<Bounds> roads_;
+  // Kept from frame to frame: the roads near the current look ahead, the course's colliders and
+  // enemies, and the walk that finds them.
+  std::vector<Bounds> nearRoads_;
+  std::vector<Collider*> colliders_;
+  std::vector<Enemy*> enemies_;
+  std::vector<const SceneObject*> walk_;
 };
 
 }  // namespace ff::app
