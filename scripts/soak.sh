@@ -10,7 +10,8 @@
 # build with the sanitizers (configured and built here when missing: the Debug sanitizer build of
 # ./test plays a level in about 19 s, this one in 2-5 s). FF_FEATHERFALL_BIN overrides both.
 # Memory is read from /proc/PID/status (VmRSS) when the events log shows the 10th and the Nth session
-# ended; the process plays one level more so the last sample is taken while it still runs.
+# ended; the process plays one level more so the last sample is taken while it still runs. Every
+# level's sample goes to rss.txt in the run's folder (kept with --keep or on failure).
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -47,8 +48,11 @@ events=$work/events.jsonl
 export FF_RESOURCES=${FF_RESOURCES:-$repo/resources}
 # Leaks are reported at exit; any report makes the run fail rather than merely print. The default
 # 256 MB quarantine of freed memory is still filling after level 10 and would read as growth; 64 MB
-# is full within the first level and still holds freed blocks for thousands of frames.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:abort_on_error=1:quarantine_size_mb=64}
+# is full within the first level and still holds freed blocks for thousands of frames. The sanitizer's
+# allocator hands free pages back to the system at most every 5 s by default, so one sample could land
+# before or after a hand-back and read several MB apart from the next; every 100 ms, resident memory
+# follows the memory in use.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:abort_on_error=1:quarantine_size_mb=64:allocator_release_to_os_interval_ms=100}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 echo "soak: $levels levels, seed $seed, $bin"
@@ -65,6 +69,7 @@ rss10=""; rssN=""; ended=0
 # tail follows the log until the game exits; each finished session is one line here.
 while read -r _; do
   ended=$((ended + 1))
+  echo "$ended $(rss)" >>"$work/rss.txt"  # level and VmRSS in kB after it, for the curve
   if [ $ended -eq 10 ]; then rss10=$(rss); echo "soak: after level 10: VmRSS ${rss10:-?} kB"; fi
   if [ $((ended % every)) -eq 0 ]; then echo "soak: $ended levels, VmRSS $(rss) kB"; fi
   if [ $ended -eq "$levels" ]; then rssN=$(rss); echo "soak: after level $levels: VmRSS ${rssN:-?} kB"; fi
