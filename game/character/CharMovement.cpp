@@ -117,7 +117,9 @@ void CharMovement::Move() {
 
 bool CharMovement::IsFalling() {
   PhysicsWorld& world = engine().Service<PhysicsWorld>();
-  world.RaycastAll(transform().position(), Vectors::Down, std::numeric_limits<float>::infinity(), hits_);
+  // Only roads within GroundDistance count, and roads have no body: neither what lies further down nor
+  // the wings that runners carry or shed need be looked at.
+  world.RaycastColliding(transform().position(), Vectors::Down, GroundDistance, hits_);
   for (const RaycastHit& hit : hits_) {
     if (hit.collider == nullptr || hit.distance >= GroundDistance) continue;
     const SceneObject& o = hit.collider->gameObject();

@@ -17,13 +17,6 @@ namespace ff {
 
 namespace {
 
-std::vector<Ref<SceneObject>> Snapshot(const std::vector<SceneObject*>& objects) {
-  std::vector<Ref<SceneObject>> out;
-  out.reserve(objects.size());
-  for (SceneObject* o : objects) out.emplace_back(o);
-  return out;
-}
-
 // A wing that is gone, or will be at the end of this frame, is no longer worth heading for.
 bool IsGone(const Ref<SceneObject>& o) { return o.IsNull() || o->isDestroying(); }
 
@@ -56,24 +49,52 @@ bool Over(const Bounds& b, float x, float z, float inset) {
 
 SceneObject* Bot::NextPlatform() const { return nextPlatform.Get(); }
 
+void Bot::OnCreate() {
+  ReadCourse();
+  // Each road is marked at most once and the roads near the bot are at most all of them.
+  markedRoads.reserve(platforms.size() + towers.size());
+  // A volume can sense every wing lying on the course; the ones gates add come on top.
+  scene().FindObjectsWithTag("Wing", found);
+  targetWings.reserve(found.size() + 16);
+  nearRoads.reserve(roads.size());
+}
+
 void Bot::OnStart() {
   movement = gameObject().GetComponent<CharMovement>();
-  platforms = Snapshot(scene().FindObjectsWithTag("Platform"));
-  towers = Snapshot(scene().FindObjectsWithTag("Tower"));
-  gates = Snapshot(scene().FindObjectsWithTag("Multiplier"));
-  finishLine = scene().FindWithTag("FinishLine");
+  // Read again: what the course holds at the first activation is what the bot drives on, as ever.
+  ReadCourse();
   skill = engine().random().Range(0.0f, 1.0f);
+  if (nearRoads.capacity() < roads.size()) nearRoads.reserve(roads.size());
+}
+
+void Bot::Snapshot(std::string_view tag, std::vector<Ref<SceneObject>>& out) {
+  scene().FindObjectsWithTag(tag, found);
+  out.clear();
+  for (SceneObject* o : found) out.emplace_back(o);
+}
+
+void Bot::ReadCourse() {
+  Snapshot("Platform", platforms);
+  Snapshot("Tower", towers);
+  Snapshot("Multiplier", gates);
+  finishLine = scene().FindWithTag("FinishLine");
+  // Colliders are walked in place: GetComponents would hand back a new list per road.
   roads.clear();
   for (const std::vector<Ref<SceneObject>>* group : {&platforms, &towers}) {
     for (const Ref<SceneObject>& o : *group) {
-      for (const Collider* c : o->GetComponents<Collider>()) {
-        if (c->enabled() && !c->isTrigger()) roads.push_back(c->bounds());
+      for (const auto& component : o->components()) {
+        const auto* c = dynamic_cast<const Collider*>(component.get());
+        if (c != nullptr && !c->isDestroyed() && c->enabled() && !c->isTrigger()) roads.push_back(c->bounds());
       }
     }
   }
   traps.clear();
-  for (SceneObject* o : scene().FindObjectsWithTag("Trap")) {
-    for (const Collider* c : o->GetComponents<Collider>()) traps.push_back(c->bounds());
+  scene().FindObjectsWithTag("Trap", found);
+  for (SceneObject* o : found) {
+    for (const auto& component : o->components()) {
+      const auto* c = dynamic_cast<const Collider*>(component.get());
+      if (c != nullptr && !c->isDestroyed()) traps.push_back(c->bounds());
+    }
   }
 }
 
@@ -271,8 +292,8 @@ void Bot::DropDeadWings() const {
 
 void Bot::OnTriggerEnter(Collider& other) {
   DropDeadWings();
-  // Room once for every road of the course (each is marked at most once) and a handful of wings, so
-  // entering triggers does not go to the heap as the bot runs.
+  // Room for every road of the course and a handful of wings, in case the course grew after the bot
+  // was made; normally the room is there since its creation.
   if (const std::size_t roads = platforms.size() + towers.size(); markedRoads.capacity() < roads) markedRoads.reserve(roads);
   if (targetWings.capacity() < 16) targetWings.reserve(16);
   SceneObject& g = other.gameObject();

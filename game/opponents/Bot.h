@@ -5,6 +5,7 @@
 // Speed, gliding and pickups stay the movement's business.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -56,6 +57,9 @@ class Bot : public Cloneable<Bot> {
   float Skill() const { return skill; }
 
  protected:
+  // The course is read once here, while the level is built, only to size every list the bot keeps:
+  // the first activation then reads it again into room that is already there.
+  void OnCreate() override;
   void OnStart() override;
   void PhysicsStep() override;
   void OnTriggerEnter(Collider& other) override;
@@ -83,6 +87,9 @@ class Bot : public Cloneable<Bot> {
   bool IsMarked(const SceneObject& o) const;
   // Wings destroyed while inside the volume never send a trigger exit; drop them before use.
   void DropDeadWings() const;
+  // The roads, towers, gates, finish line and traps of the course as they are now.
+  void ReadCourse();
+  void Snapshot(std::string_view tag, std::vector<Ref<SceneObject>>& out);
 
   Ref<CharMovement> movement;
   std::vector<Ref<SceneObject>> platforms;
@@ -104,6 +111,8 @@ class Bot : public Cloneable<Bot> {
   std::vector<Bounds> traps;
   // Scratch for the roads near the bot, kept to spare an allocation every step.
   mutable std::vector<Bounds> nearRoads;
+  // Scratch for the scene's tag searches while the course is read.
+  std::vector<SceneObject*> found;
 };
 
 }  // namespace ff

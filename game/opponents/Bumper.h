@@ -2,9 +2,13 @@
 // `radius` away from the player, harder the nearer they are.
 #pragma once
 
+#include <vector>
+
 #include "platform/core/Behaviour.h"
 
 namespace ff {
+
+class Enemy;
 
 class Bumper : public Cloneable<Bumper> {
  public:
@@ -14,10 +18,16 @@ class Bumper : public Cloneable<Bumper> {
   int timesTriggered() const { return timesTriggered_; }
 
  protected:
+  // Sizes the kept list of the level's enemies while the level is built.
+  void OnCreate() override;
   void OnTriggerEnter(Collider& other) override;
 
  private:
+  // The live enemies of the level world, depth-first, into enemies_.
+  void FindEnemies();
+
   int timesTriggered_ = 0;
+  std::vector<Enemy*> enemies_;
 };
 
 }  // namespace ff

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "game/character/Animation.h"
 #include "game/character/CharAnimator.h"
@@ -44,6 +45,21 @@ AnimatorSettings Enemy::DefaultStateMachine() {
   return s;
 }
 
+void Enemy::OnCreate() {
+  if (isSetUp_) return;
+  CharAnimator* driver = gameObject().GetComponent<CharAnimator>();
+  Animator* machine = gameObject().GetComponentInChildren<Animator>(true);
+  if (machine == nullptr || driver == nullptr) return;
+  if (machine->settings().parameters.empty()) {
+    // Not installed yet: until the set-up the machine stays as the template made it.
+    readyMachine_ = DefaultStateMachine();
+    hasReadyMachine_ = true;
+    machine->Reserve(readyMachine_.parameters.size(), readyMachine_.transitions.size());
+  }
+  // The driver's map is filled now; the set-up registers the same animations again in place.
+  driver->SetUp(*machine);
+}
+
 void Enemy::OnStart() { SetUp(); }
 
 // Hide may run before the first activation (a reveal zone hides its enemies as the level starts), so
@@ -56,7 +72,10 @@ void Enemy::SetUp() {
   animManager = s.FindComponentWithTag<AnimationManager>("AnimationManager");
   animator = gameObject().GetComponent<CharAnimator>();
   if (Animator* machine = gameObject().GetComponentInChildren<Animator>(true); machine != nullptr && animator) {
-    if (machine->settings().parameters.empty()) machine->SetController(DefaultStateMachine());
+    if (machine->settings().parameters.empty()) {
+      machine->SetController(hasReadyMachine_ ? std::move(readyMachine_) : DefaultStateMachine());
+    }
+    hasReadyMachine_ = false;
     animator->SetUp(*machine);
   }
   rigidbody = gameObject().GetComponent<Rigidbody>();

@@ -61,6 +61,9 @@ class Enemy : public Cloneable<Enemy> {
   static AnimatorSettings DefaultStateMachine();
 
  protected:
+  // Builds the default machine and the animation map while the level is laid out; the set-up on
+  // first activation (or a reveal zone's Hide) then only hands them over.
+  void OnCreate() override;
   void OnStart() override;
   void Update() override;
   void PhysicsStep() override;
@@ -82,6 +85,9 @@ class Enemy : public Cloneable<Enemy> {
   float GetTargetDestinationAngle(const Vec3& targetPos) const;
 
   bool isSetUp_ = false;
+  // The default machine made ahead by OnCreate, still to be handed over (empty once it is).
+  AnimatorSettings readyMachine_;
+  bool hasReadyMachine_ = false;
 };
 
 }  // namespace ff

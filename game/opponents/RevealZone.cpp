@@ -12,6 +12,15 @@ namespace ff {
 
 namespace {
 
+// Every Enemy of `object` and its descendants, inactive ones too, depth-first, this object first.
+void CollectUnder(SceneObject& object, std::vector<Enemy*>& out) {
+  for (const auto& c : object.components()) {
+    if (c->isDestroyed()) continue;
+    if (auto* e = dynamic_cast<Enemy*>(c.get())) out.push_back(e);
+  }
+  for (Transform* child : object.transform().children()) CollectUnder(child->gameObject(), out);
+}
+
 void CollectNamed(SceneObject& object, const std::vector<std::string>& names, std::vector<Enemy*>& out) {
   if (std::find(names.begin(), names.end(), object.name()) != names.end()) {
     if (Enemy* e = object.GetComponent<Enemy>()) out.push_back(e);
@@ -27,15 +36,25 @@ bool IsPlayer(Collider& other) {
 
 }  // namespace
 
+void RevealZone::OnCreate() {
+  Find();
+  enemies_.reserve(found_.size());
+}
+
 void RevealZone::OnStart() {
   Collect();
   for (const Ref<Enemy>& e : enemies_) e->Hide();
 }
 
+void RevealZone::Find() {
+  found_.clear();
+  CollectUnder(gameObject(), found_);
+  if (!enemyNames.empty()) CollectNamed(transform().root().gameObject(), enemyNames, found_);
+}
+
 void RevealZone::Collect() {
-  std::vector<Enemy*> found = gameObject().GetComponentsInChildren<Enemy>(true);
-  if (!enemyNames.empty()) CollectNamed(transform().root().gameObject(), enemyNames, found);
-  for (Enemy* e : found) {
+  Find();
+  for (Enemy* e : found_) {
     const Ref<Enemy> ref(e);
     // An enemy both under the zone and named by it must rise once, not twice as high.
     if (std::find(enemies_.begin(), enemies_.end(), ref) == enemies_.end()) enemies_.push_back(ref);

@@ -21,13 +21,18 @@ class RevealZone : public Cloneable<RevealZone> {
   const std::vector<Ref<Enemy>>& enemies() const { return enemies_; }
 
  protected:
+  // Sizes the lists while the level is built, so the first activation's search allocates nothing.
+  void OnCreate() override;
   void OnStart() override;
   void OnTriggerEnter(Collider& other) override;
 
  private:
   void Collect();
+  // The enemies under the zone and those named by it, duplicates included, into found_.
+  void Find();
 
   std::vector<Ref<Enemy>> enemies_;
+  std::vector<Enemy*> found_;
   bool isRevealed_ = false;
 };
 

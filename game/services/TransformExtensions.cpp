@@ -13,6 +13,14 @@ void Collect(const Transform& parent, std::string_view tag, std::vector<SceneObj
     Collect(*child, tag, out);
   }
 }
+
+SceneObject* First(const Transform& parent, std::string_view tag) {
+  for (Transform* child : parent.children()) {
+    if (child->gameObject().CompareTag(tag)) return &child->gameObject();
+    if (SceneObject* found = First(*child, tag)) return found;
+  }
+  return nullptr;
+}
 }  // namespace
 
 std::vector<SceneObject*> TransformExtensions::FindObjectsWithTag(const Transform& parent, std::string_view tag) {
@@ -21,9 +29,14 @@ std::vector<SceneObject*> TransformExtensions::FindObjectsWithTag(const Transfor
   return out;
 }
 
+void TransformExtensions::FindObjectsWithTag(const Transform& parent, std::string_view tag,
+                                             std::vector<SceneObject*>& out) {
+  out.clear();
+  Collect(parent, tag, out);
+}
+
 SceneObject* TransformExtensions::FirstWithTag(const Transform& parent, std::string_view tag) {
-  std::vector<SceneObject*> found = FindObjectsWithTag(parent, tag);
-  return found.empty() ? nullptr : found.front();
+  return First(parent, tag);
 }
 
 }  // namespace ff

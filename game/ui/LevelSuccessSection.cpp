@@ -7,11 +7,23 @@
 #include "game/ui/ResultButtons.h"
 #include "game/ui/UiElements.h"
 #include "platform/core/Engine.h"
+#include "platform/tween/NumberText.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiTweens.h"
 
 namespace ff {
+
+namespace {
+// The earned amount's count-up, as the interface's text counter runs it, with a setter small enough
+// for std::function's inline room: the counter's own setter wraps a second std::function and goes to
+// the heap when the screen opens in the middle of play.
+Tween CountUp(Text& text, int from, int to, float duration, bool thousandsSeparator) {
+  return Tweens::FromTo<int>(
+      &text, [from]() { return from; },
+      [p = &text, thousandsSeparator](int v) { p->text = NumberText::Format(v, thousandsSeparator); }, from, to,
+      duration);
+}
+}  // namespace
 
 void LevelSuccessSection::Init(float levelCoinCollectedAmount, float gainedMultiplier) {
   SceneObject& screen = *gui_._levelSuccessSectionUi;
@@ -38,14 +50,16 @@ void LevelSuccessSection::Init(float levelCoinCollectedAmount, float gainedMulti
   const Vec3 iconPosition = icon.transform().position();
   const int earned = static_cast<int>(std::trunc(static_cast<double>(levelCoinCollectedAmount) * gainedMultiplier));
   UiElements::Fade(earnedText, 1.0f, 0.5f);
-  UiTweens::Counter(UiElements::TextOf(earnedText), 0, earned, 0.75f, true);
+  CountUp(UiElements::TextOf(earnedText), 0, earned, 0.75f, true);
 
   Ref<GUIManager> gui(gui_);
   const float scale = gui_.CanvasScale();
-  UiElements::Fade(icon, 1.0f, 0.25f).OnComplete([gui, earned, iconPosition, scale] {
+  // Plain floats, not a Vec3: the vector's copy is not marked noexcept, which would send the action
+  // out of its in-place room and onto the heap while the screen opens.
+  const float flyX = iconPosition.x + 75.0f * scale, flyY = iconPosition.y - 50.0f * scale, flyZ = iconPosition.z;
+  UiElements::Fade(icon, 1.0f, 0.25f).OnComplete([gui, earned, flyX, flyY, flyZ] {
     if (!gui) return;
-    gui->AddCollectibleToUI(earned, 100.0f, 1.0f, false, false,
-                            Vec3(iconPosition.x + 75.0f * scale, iconPosition.y - 50.0f * scale, iconPosition.z));
+    gui->AddCollectibleToUI(earned, 100.0f, 1.0f, false, false, Vec3(flyX, flyY, flyZ));
   });
 
   const float rewardedFactor = GUIManager::RewardedCoinMultiplier;

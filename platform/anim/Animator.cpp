@@ -35,15 +35,20 @@ const std::string& EmptyName() {
 
 Animator::Animator(AnimatorSettings settings) { SetController(std::move(settings)); }
 
+void Animator::Reserve(std::size_t parameters, std::size_t transitions) {
+  values_.reserve(parameters);
+  compiled_.reserve(transitions);
+}
+
 void Animator::SetController(AnimatorSettings settings) {
-  std::vector<Value> values;
+  // Everything is checked before anything changes, so a bad description leaves the machine as it
+  // was; the new one is then written into the room the old one had.
   for (std::size_t i = 0; i < settings.parameters.size(); ++i) {
     const auto& p = settings.parameters[i];
     if (p.name.empty()) Invalid("parameter " + std::to_string(i) + " has no name");
     for (std::size_t j = 0; j < i; ++j) {
       if (settings.parameters[j].name == p.name) Invalid("parameter \"" + p.name + "\" is declared twice");
     }
-    values.push_back(Value{p.type, p.type == Type::Bool && p.defaultBool, p.type == Type::Int ? p.defaultInt : 0});
   }
   auto stateIndex = [&settings](const std::string& name) {
     for (std::size_t i = 0; i < settings.states.size(); ++i) {
@@ -57,16 +62,18 @@ void Animator::SetController(AnimatorSettings settings) {
     if (stateIndex(s.name) != static_cast<int>(i)) Invalid("state \"" + s.name + "\" is declared twice");
     if (!(s.length > 0.0f)) Invalid("state \"" + s.name + "\" needs a positive length");
   }
-  std::vector<Compiled> compiled;
+  const auto compile = [&](std::size_t i) {
+    const auto& t = settings.transitions[i];
+    Compiled c;
+    if (!t.from.empty()) c.from = stateIndex(t.from);
+    c.to = stateIndex(t.to);
+    return c;
+  };
   for (std::size_t i = 0; i < settings.transitions.size(); ++i) {
     const auto& t = settings.transitions[i];
     const std::string where = "transition " + std::to_string(i);
-    Compiled c;
-    if (!t.from.empty()) {
-      c.from = stateIndex(t.from);
-      if (c.from < 0) Invalid(where + " starts from unknown state \"" + t.from + "\"");
-    }
-    c.to = stateIndex(t.to);
+    const Compiled c = compile(i);
+    if (!t.from.empty() && c.from < 0) Invalid(where + " starts from unknown state \"" + t.from + "\"");
     if (c.to < 0) Invalid(where + " leads to unknown state \"" + t.to + "\"");
     for (const auto& cond : t.conditions) {
       int p = -1;
@@ -78,7 +85,6 @@ void Animator::SetController(AnimatorSettings settings) {
         Invalid(where + " tests parameter \"" + cond.parameter + "\" in a way its type does not allow");
       }
     }
-    compiled.push_back(c);
   }
   int start = -1;
   if (!settings.states.empty()) {
@@ -87,9 +93,16 @@ void Animator::SetController(AnimatorSettings settings) {
   } else if (!settings.defaultState.empty()) {
     Invalid("default state \"" + settings.defaultState + "\" is not a state");
   }
+  // Room first: if it cannot be had, nothing has changed yet.
+  values_.reserve(settings.parameters.size());
+  compiled_.reserve(settings.transitions.size());
+  values_.clear();
+  for (const auto& p : settings.parameters) {
+    values_.push_back(Value{p.type, p.type == Type::Bool && p.defaultBool, p.type == Type::Int ? p.defaultInt : 0});
+  }
+  compiled_.clear();
+  for (std::size_t i = 0; i < settings.transitions.size(); ++i) compiled_.push_back(compile(i));
   settings_ = std::move(settings);
-  values_ = std::move(values);
-  compiled_ = std::move(compiled);
   Enter(start);
 }
 

@@ -3,6 +3,7 @@
 // AnimatorSystem advances every live animator once per frame, after the waiting routines.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,9 @@ class Animator : public Cloneable<Animator, Component> {
   // Replaces the machine; parameters take their defaults and the default state starts over.
   void SetController(AnimatorSettings settings);
   const AnimatorSettings& settings() const { return settings_; }
+  // Room for a machine of this many parameters and transitions, made ahead (while a level is built)
+  // so that handing one over later does not allocate beyond the settings it is given.
+  void Reserve(std::size_t parameters, std::size_t transitions);
 
   // Setters return false, changing nothing, when the machine has no parameter of that name and type:
   // content and code disagree, and the caller may want to know.

@@ -297,10 +297,15 @@ SceneObject* Scene::FindWithTag(std::string_view tag) const {
 
 std::vector<SceneObject*> Scene::FindObjectsWithTag(std::string_view tag) const {
   std::vector<SceneObject*> out;
+  FindObjectsWithTag(tag, out);
+  return out;
+}
+
+void Scene::FindObjectsWithTag(std::string_view tag, std::vector<SceneObject*>& out) const {
+  out.clear();
   for (const auto& o : objects_) {
     if (o->activeInHierarchy_ && !o->destroying_ && o->tag_ == tag) out.push_back(o.get());
   }
-  return out;
 }
 
 SceneObject* Scene::Find(std::string_view name) const {

@@ -52,6 +52,8 @@ class Scene {
   // --- lookup (active objects only, in creation order)
   SceneObject* FindWithTag(std::string_view tag) const;
   std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
+  // The same search into the caller's list (cleared first), so a kept list spares the allocation.
+  void FindObjectsWithTag(std::string_view tag, std::vector<SceneObject*>& out) const;
   SceneObject* Find(std::string_view name) const;
   // The component T on the first active object with `tag`; null when there is none or it lacks one.
   template <class T>

@@ -73,8 +73,25 @@ void NavMesh::Build(const std::vector<NavBox>& boxes, const Settings& settings) 
   for (const NavBox& b : boxes) AddBox(b);
   Link();
   BuildGrid();
+  SizeSearch();
   ++version_;
   for (NavMeshAgent* a : agents_) a->OnMeshRebuilt();
+}
+
+// A search over this mesh touches each polygon's entry once and its open list holds an entry per
+// relaxed link; the room is made while the level is built, so the first chase does not allocate.
+void NavMesh::SizeSearch() {
+  const std::size_t n = polygons_.size();
+  std::size_t links = 0;
+  for (const NavPolygon& p : polygons_) links += p.links.size();
+  cost_.reserve(n);
+  entry_.reserve(n);
+  parent_.reserve(n);
+  visited_.reserve(n * 2);
+  open_.reserve(n + links);
+  chain_.reserve(n);
+  crossings_.reserve(n + 1);
+  areas_.reserve(n);
 }
 
 void NavMesh::AddBox(const NavBox& box) {

@@ -78,6 +78,7 @@ class NavMesh final : public EngineSystem {
   void Link();
   NavHit NearestOn(int polygon, const Vec3& position) const;
   void BuildGrid();
+  void SizeSearch();
   // The grid cell holding a ground point, or false when the point is off the grid.
   bool CellOf(const Vec2& ground, int& cx, int& cz) const;
   template <class F>

@@ -26,6 +26,8 @@ NavMeshAgent::NavMeshAgent(const NavMeshAgent& o)
 void NavMeshAgent::OnEnable() {
   mesh_ = &engine().Service<NavMesh>();
   mesh_->Register(*this);
+  path_.corners.reserve(mesh_->polygons().size() + 1);
+  path_.legPolygons.reserve(mesh_->polygons().size());
   placed_ = false;
   nextPosition_ = transform().position() - Up();
   Place(transform().position(), -1);
@@ -55,7 +57,10 @@ void NavMeshAgent::OnMeshRebuilt() {
   const Vec3 from = placed_ ? nextPosition_ + Up() : transform().position();
   placed_ = false;
   hasPath_ = false;
-  path_ = NavPath{};
+  DropPath();
+  // Room for a path over every polygon, made now (the mesh is built with the level), not on a chase.
+  path_.corners.reserve(mesh_->polygons().size() + 1);
+  path_.legPolygons.reserve(mesh_->polygons().size());
   if (Place(from, -1) && hasDestination_) Replan();
 }
 
@@ -87,10 +92,17 @@ bool NavMeshAgent::SetDestination(const Vec3& target) {
   return hasPath_;
 }
 
+// The path's lists keep their room: the next plan fills them again.
+void NavMeshAgent::DropPath() {
+  path_.corners.clear();
+  path_.legPolygons.clear();
+  path_.complete = false;
+}
+
 void NavMeshAgent::ResetPath() {
   hasDestination_ = false;
   hasPath_ = false;
-  path_ = NavPath{};
+  DropPath();
   leg_ = 0;
   velocity_ = Vec3(0.0f);
 }

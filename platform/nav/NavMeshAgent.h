@@ -101,6 +101,7 @@ class NavMeshAgent final : public Cloneable<NavMeshAgent, Component> {
   bool hasDestination_ = false;
   bool hasPath_ = false;
   NavPath path_;
+  void DropPath();
   std::size_t leg_ = 0;
   Vec3 velocity_{0.0f};
 };

@@ -60,6 +60,7 @@ void PhysicsWorld::Register(Collider& c) {
   } else {
     slot = static_cast<int>(colliders_.size());
     colliders_.emplace_back();
+    SizeScratch();
   }
   ColliderEntry& e = colliders_[slot];
   e = ColliderEntry{};
@@ -76,6 +77,18 @@ void PhysicsWorld::Register(Collider& c) {
   e.pendingAttach = true;
   rayBodiesValid_ = false;
   pendingAttach_.push_back(slot);
+}
+
+// The per-step lists hold one entry per body or collider slot. Sizing them when the slot tables grow
+// (while a level is laid out, as bodies and colliders are added) keeps a step from reaching a new
+// longest list mid-play; reserving to the tables' capacity makes it once per doubling.
+void PhysicsWorld::SizeScratch() {
+  const std::size_t bodies = bodies_.capacity(), colliders = colliders_.capacity();
+  moves_.reserve(bodies);
+  moved_.reserve(bodies);
+  resting_.reserve(bodies);
+  bodyEnd_.reserve(bodies);
+  activeOf_.reserve(colliders);
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
@@ -115,10 +128,14 @@ void PhysicsWorld::Register(Rigidbody& b) {
   } else {
     slot = static_cast<int>(bodies_.size());
     bodies_.emplace_back();
+    SizeScratch();
   }
-  // The slot's collider list keeps its room from the body that had it before.
+  // The slot's collider list keeps its room from the body that had it before. Its colliders join it
+  // lazily, at the next step or ray, which may fall in a frame that makes nothing; a few places are
+  // made now, in the frame that adds the body.
   bodies_[slot].body = &b;
   bodies_[slot].colliders.clear();
+  if (bodies_[slot].colliders.capacity() < 4) bodies_[slot].colliders.reserve(4);
   bodies_[slot].restReady = false;
   b.world_ = this;
   b.slot_ = slot;
@@ -813,6 +830,13 @@ void PhysicsWorld::Push(std::vector<Event>& out, ContactDispatch::Kind kind, con
 
 void PhysicsWorld::BuildEvents() {
   using K = ContactDispatch::Kind;
+  // A contact reports one pair of events in a usual step (its entry or its exit). Room for a pair per
+  // contact the list can hold is made when that list grows, in the step that grew it, so a burst of
+  // entries later does not reach a new longest event list mid-play. The two lists trade places.
+  if (const std::size_t room = 2 * contacts_.capacity(); events_.capacity() < room || dispatching_.capacity() < room) {
+    events_.reserve(room);
+    dispatching_.reserve(room);
+  }
   std::size_t kept = 0;
   for (std::size_t i = 0; i < contacts_.size(); ++i) {
     Contact& c = contacts_[i].second;
@@ -869,6 +893,16 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
 
 int PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                              std::vector<RaycastHit>& out) {
+  return Raycast(origin, direction, maxDistance, out, false);
+}
+
+int PhysicsWorld::RaycastColliding(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                   std::vector<RaycastHit>& out) {
+  return Raycast(origin, direction, maxDistance, out, true);
+}
+
+int PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                          std::vector<RaycastHit>& out, bool skipNonColliding) {
   out.clear();
   const Vec3 dir = SafeNormalize(direction);
   if (dir == Vec3(0.0f) || !(maxDistance >= 0.0f)) return 0;
@@ -919,6 +953,8 @@ int PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float ma
     rayBodiesValid_ = true;
   }
   for (RayBody& r : rayBodies_) {
+    // Skipped before its shape is looked at: that look is what the skip saves.
+    if (skipNonColliding && !bodies_[colliders_[r.slot].body].body->detectCollisions()) continue;
     if (!r.current || r.t->poseVersion() != r.version) {
       RefreshShape(r.slot);
       r.version = r.t->poseVersion();

@@ -50,6 +50,10 @@ class PhysicsWorld : public EngineSystem {
                                      float maxDistance = std::numeric_limits<float>::infinity());
   // The same into a caller-owned list (cleared first), so a per-step ray allocates nothing.
   int RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, std::vector<RaycastHit>& out);
+  // The same without the colliders of bodies that detect no collisions (items carried on a runner or
+  // shed by one). Those move with their runner on every step, so a ray that has no use for them would
+  // take each one's shape afresh: a runner's whole stack became a cost of every step.
+  int RaycastColliding(const Vec3& origin, const Vec3& direction, float maxDistance, std::vector<RaycastHit>& out);
 
   // Stops (or resumes) every contact between the two colliders; a running contact ends with an exit.
   void IgnoreCollision(const Collider& a, const Collider& b, bool ignore = true);
@@ -171,6 +175,9 @@ class PhysicsWorld : public EngineSystem {
   void EndContactsOf(Key key);
   void Dispatch();
   void Push(std::vector<Event>& out, ContactDispatch::Kind kind, const Contact& c);
+  int Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, std::vector<RaycastHit>& out,
+              bool skipNonColliding);
+  void SizeScratch();
 
   Engine* engine_;
   Vec3 gravity_{0.0f, -9.81f, 0.0f};

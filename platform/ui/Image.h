@@ -11,6 +11,8 @@
 
 namespace ff {
 
+class Resources;
+
 class Image : public Cloneable<Image, Graphic> {
  public:
   std::shared_ptr<const Sprite> sprite;
@@ -19,6 +21,9 @@ class Image : public Cloneable<Image, Graphic> {
 
  protected:
   void OnCreate() override;
+
+ private:
+  void PreloadSiblings(Resources& resources);
 };
 
 }  // namespace ff

@@ -131,6 +131,22 @@ TEST_F(BotTest, GoalIsTheNearestPlatformWellBelowAndNotFartherFromTheFinish) {
   EXPECT_EQ(bot->MarkedRoads()[2], &deeper);
 }
 
+// The course is read while the bot is made (to size its lists) and again at its first activation:
+// what it drives on is the course as it stands then, not as it stood when the bot was made.
+TEST_F(BotTest, TheCourseIsTheOneStandingAtTheFirstActivation) {
+  Make("Finish", "FinishLine", {0, 0, 500});
+  SceneObject& gone = Make("Gone", "Platform", {0, 60, 40});
+  SceneObject& other = scene.CreateObject("Other");
+  other.transform().SetPosition({0, 100, 0});
+  other.AddComponent<CharMovement>().SetEnabled(false);
+  Bot& late = other.AddComponent<Bot>();  // made with "Gone" on the course
+  gone.SetActive(false);
+  SceneObject& added = Make("Added", "Platform", {0, 60, 80});
+  Begin();
+  Access::Step(late);
+  EXPECT_EQ(late.NextPlatform(), &added);
+}
+
 TEST_F(BotTest, FinishLineIsAimedAtOnceAndKeptUntilANewRoadIsTouched) {
   botObject.transform().SetPosition({0, 100, 0});
   SceneObject& finish = Make("Finish", "FinishLine", {40, 0, 400});

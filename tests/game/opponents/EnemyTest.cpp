@@ -437,5 +437,20 @@ TEST_F(EnemyTest, TheTemplateLoadsWithBodyColliderAgentAndAnimator) {
   EXPECT_FALSE(e.IsAgentDriving());  // it starts with the body in charge
 }
 
+// The machine is made while the level is built but handed over only at the set-up: until then the
+// template's empty machine stays, and the set-up (first activation or an early Hide) installs it.
+TEST_F(EnemyTest, TheDefaultMachineIsInstalledAtTheSetUpNotAtCreation) {
+  Platform(Arena.y);
+  for (const bool hideFirst : {false, true}) {
+    Enemy& e = SpawnEnemy(Arena);
+    Animator& machine = *e.gameObject().GetComponentInChildren<Animator>(true);
+    EXPECT_TRUE(machine.settings().parameters.empty()) << "hideFirst " << hideFirst;
+    if (hideFirst) e.Hide();
+    Frames(2);
+    EXPECT_TRUE(machine.HasParameter("Walking", AnimatorSettings::ParameterType::Bool)) << "hideFirst " << hideFirst;
+    EXPECT_EQ(machine.settings().transitions.size(), Enemy::DefaultStateMachine().transitions.size());
+  }
+}
+
 }  // namespace
 }  // namespace ff::test

@@ -46,5 +46,25 @@ TEST_F(TransformExtensionsTest, FollowsChildIndexOrderNotCreationOrder) {
             (std::vector<std::string>{"B1", "A", "A1", "D"}));
 }
 
+// FirstWithTag walks on its own and stops early; it must still name what the full search puts first,
+// a deep match in an earlier child before a shallow one in a later child. The filling form clears
+// what the caller's list held.
+TEST_F(TransformExtensionsTest, FirstMatchAndFilledListAgreeWithTheFullSearch) {
+  std::vector<SceneObject*> kept{&root, &root, &root};
+  for (const bool bFirst : {false, true}) {
+    if (bFirst) b.transform().SetSiblingIndex(0);
+    for (SceneObject* parent : {&root, &a, &b, &a1}) {
+      for (const char* tag : {"Enemy", "enemy", "Untagged", "Coin"}) {
+        const std::vector<SceneObject*> all = TransformExtensions::FindObjectsWithTag(parent->transform(), tag);
+        EXPECT_EQ(TransformExtensions::FirstWithTag(parent->transform(), tag), all.empty() ? nullptr : all.front())
+            << parent->name() << " " << tag << " bFirst " << bFirst;
+        TransformExtensions::FindObjectsWithTag(parent->transform(), tag, kept);
+        EXPECT_EQ(kept, all) << parent->name() << " " << tag;
+      }
+    }
+  }
+  EXPECT_EQ(TransformExtensions::FirstWithTag(root.transform(), "Enemy"), &b1);
+}
+
 }  // namespace
 }  // namespace ff::test

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "TestEngine.h"
 #include "platform/anim/Animator.h"
@@ -174,6 +175,37 @@ TEST_F(AnimatorTest, AMachineThatDoesNotHoldTogetherIsRefusedWithTheReason) {
     } catch (const std::invalid_argument& e) {
       EXPECT_NE(std::string(e.what()).find(c.what), std::string::npos) << e.what();
     }
+  }
+}
+
+// The replacement is written into the old machine's room, so a refusal must come before anything is
+// touched: a fault found in the parameters, the transitions or the default state leaves the running
+// machine, its parameters and its state as they were.
+TEST_F(AnimatorTest, ARefusedReplacementLeavesTheRunningMachineAsItWas) {
+  const std::vector<void (*)(AnimatorSettings&)> spoils = {
+      [](AnimatorSettings& s) { s.parameters[1].name = "Idle"; },
+      [](AnimatorSettings& s) { s.transitions[2].to = "Swim"; },
+      [](AnimatorSettings& s) { s.defaultState = "Swim"; },
+  };
+  for (std::size_t i = 0; i < spoils.size(); ++i) {
+    Animator& a = Make();
+    a.SetBool("Walking", true);
+    Frame();
+    const std::string state = a.stateName();
+    AnimatorSettings bigger = RunnerMachine();
+    bigger.parameters.push_back({"Extra", Type::Int});
+    spoils[i](bigger);
+    EXPECT_THROW(a.SetController(bigger), std::invalid_argument) << i;
+    EXPECT_EQ(a.stateName(), state) << i;
+    EXPECT_TRUE(a.GetBool("Walking")) << i;
+    EXPECT_FALSE(a.HasParameter("Extra", Type::Int)) << i;
+    EXPECT_EQ(a.settings().parameters.size(), RunnerMachine().parameters.size()) << i;
+    // And an accepted one after it, larger than the room the first had, takes over completely.
+    AnimatorSettings ok = RunnerMachine();
+    ok.parameters.push_back({"Extra", Type::Int, false, 7});
+    a.SetController(ok);
+    EXPECT_FALSE(a.GetBool("Walking")) << i;
+    EXPECT_EQ(a.GetInteger("Extra"), 7) << i;
   }
 }
 

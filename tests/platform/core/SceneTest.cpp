@@ -110,6 +110,12 @@ TEST_F(SceneTest, FindsActiveObjectsByTagAndNameInCreationOrder) {
 
   EXPECT_EQ(scene.FindWithTag("Platform"), &a);
   EXPECT_THAT(scene.FindObjectsWithTag("Platform"), ElementsAre(&a, &b));
+  // The form that fills a kept list replaces what it held.
+  std::vector<SceneObject*> kept{&hidden};
+  scene.FindObjectsWithTag("Platform", kept);
+  EXPECT_THAT(kept, ElementsAre(&a, &b));
+  scene.FindObjectsWithTag("Coin", kept);
+  EXPECT_TRUE(kept.empty());
   EXPECT_EQ(scene.FindWithTag("platform"), nullptr);
   EXPECT_EQ(scene.Find("SceneManager")->tag(), "SceneManager");
   EXPECT_EQ(scene.Find("Hidden"), nullptr);

@@ -135,5 +135,39 @@ TEST_F(SpriteTest, AMissingSpriteInDataIsReported) {
   EXPECT_THROW(scene.Instantiate(Prefab(std::move(node)), canvasObject), FileNotFoundError);
 }
 
+// A result screen's images sit under an inactive panel and are created when it is first shown, in
+// the middle of play; their sprites are loaded with the interface's first image instead. A sprite
+// that is missing or broken is still reported by its own image when that one is shown, as before.
+TEST_F(SpriteTest, InactiveImagesOfAnInterfaceGetTheirSpritesAsItIsBuilt) {
+  Write("Canvas/levelNext.png", SmallPng());
+  Write("Canvas/broken.png", "GIF89a not a png");
+  MakeCanvas(1080, 1920);
+  auto imageNode = [](const std::string& name, const std::string& path, bool active) {
+    PrefabNode node(name);
+    node.active = active;
+    node.AddComponent<Image>().spritePath = path;
+    return node;
+  };
+  PrefabNode screen = imageNode("Screen", "Canvas/levelNext", true);
+  screen.children.push_back(imageNode("Later", "Canvas/levelNext", false));
+  screen.children.push_back(imageNode("Missing", "Canvas/nothing", false));
+  screen.children.push_back(imageNode("Broken", "Canvas/broken", false));
+  SceneObject& made = scene.Instantiate(Prefab(std::move(screen)), canvasObject);
+  auto image = [&](int child) { return made.transform().GetChild(child)->gameObject().GetComponent<Image>(); };
+
+  EXPECT_EQ(image(0)->sprite, resources.Load<Sprite>("Canvas/levelNext"));
+  EXPECT_EQ(image(1)->sprite, nullptr);
+  EXPECT_EQ(image(2)->sprite, nullptr);
+  made.transform().GetChild(0)->gameObject().SetActive(true);
+  EXPECT_EQ(image(0)->sprite, resources.Load<Sprite>("Canvas/levelNext"));
+  try {
+    made.transform().GetChild(1)->gameObject().SetActive(true);
+    FAIL() << "expected the missing sprite to be reported";
+  } catch (const FileNotFoundError& e) {
+    EXPECT_STREQ(e.what(), "sprite Canvas/nothing of Missing was not found");
+  }
+  EXPECT_THROW(made.transform().GetChild(2)->gameObject().SetActive(true), ContentError);
+}
+
 }  // namespace
 }  // namespace ff::test
