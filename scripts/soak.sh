@@ -62,6 +62,16 @@ start=$(date +%s)
 pid=$!
 
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true; }
+# In the sanitizer build most of the resident memory is the sanitizer's own (the quarantine, its
+# allocator's free room, shadow memory); what the game itself holds is asked of the sanitizer's
+# allocator through gdb, when gdb is there. The game stops for a moment; its time is not the clock's.
+heap() {
+  [ $asan = 1 ] && command -v gdb >/dev/null || return 0
+  timeout 60 gdb -p "$pid" -batch -ex 'call (unsigned long)__sanitizer_get_current_allocated_bytes()' \
+    -ex 'call (unsigned long)__sanitizer_get_heap_size()' 2>/dev/null |
+    awk '/^\$1 =/ { live = $3 } /^\$2 =/ { mapped = $3 }
+         END { if (live != "") printf "soak: after level %s: the game holds %d kB; the sanitizer'"'"'s allocator has %d kB mapped\n", n, live / 1024, mapped / 1024 }' n="$1" || true
+}
 
 # A progress line now and then: the sanitizer build plays about twenty times slower.
 every=100; [ $asan = 1 ] && every=10
@@ -70,9 +80,9 @@ rss10=""; rssN=""; ended=0
 while read -r _; do
   ended=$((ended + 1))
   echo "$ended $(rss)" >>"$work/rss.txt"  # level and VmRSS in kB after it, for the curve
-  if [ $ended -eq 10 ]; then rss10=$(rss); echo "soak: after level 10: VmRSS ${rss10:-?} kB"; fi
+  if [ $ended -eq 10 ]; then rss10=$(rss); echo "soak: after level 10: VmRSS ${rss10:-?} kB"; heap 10; fi
   if [ $((ended % every)) -eq 0 ]; then echo "soak: $ended levels, VmRSS $(rss) kB"; fi
-  if [ $ended -eq "$levels" ]; then rssN=$(rss); echo "soak: after level $levels: VmRSS ${rssN:-?} kB"; fi
+  if [ $ended -eq "$levels" ]; then rssN=$(rss); echo "soak: after level $levels: VmRSS ${rssN:-?} kB"; heap "$levels"; fi
 done < <(tail -n +1 -F --pid=$pid "$events" 2>/dev/null | grep --line-buffered '"event":"session_end"')
 
 status=0
