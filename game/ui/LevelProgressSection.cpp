@@ -16,9 +16,11 @@
 namespace ff {
 
 namespace {
+constexpr std::size_t PlaceRoom = 64;
+
 // The label's text into a fixed buffer: the place is asked for every physics step, and composing a
 // string each time would take it from the heap.
-std::string_view ComposePlace(int playerPos, char (&buffer)[64]) {
+std::string_view ComposePlace(int playerPos, char (&buffer)[PlaceRoom]) {
   const char* suffix = "th";
   if (playerPos == 1) suffix = "st";
   if (playerPos == 2) suffix = "nd";
@@ -28,8 +30,14 @@ std::string_view ComposePlace(int playerPos, char (&buffer)[64]) {
 }
 }  // namespace
 
+LevelProgressSection::LevelProgressSection(GUIManager& gui) : gui_(gui) {
+  // The place is rewritten in the middle of play: the label gets room for the longest text now.
+  Text& text = UiElements::TextOf(UiElements::Child(*gui_._levelProgressSectionUi, "RaceTypeLevelText"));
+  text.text.reserve(PlaceRoom);
+}
+
 std::string LevelProgressSection::PlaceText(int playerPos) {
-  char buffer[64];
+  char buffer[PlaceRoom];
   return std::string(ComposePlace(playerPos, buffer));
 }
 
@@ -63,7 +71,7 @@ void LevelProgressSection::UpdateRacingPos(int playerPos) {
   if (!section.activeSelf()) return;
   SceneObject& label = UiElements::Child(section, "RaceTypeLevelText");
   Text& text = UiElements::TextOf(label);
-  char buffer[64];
+  char buffer[PlaceRoom];
   const std::string_view composed = ComposePlace(playerPos, buffer);
   // Asked every physics step: only a change of place rewrites and pops the label.
   if (text.text == composed) return;

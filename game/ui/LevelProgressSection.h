@@ -10,7 +10,8 @@ class GUIManager;
 
 class LevelProgressSection {
  public:
-  explicit LevelProgressSection(GUIManager& gui) : gui_(gui) {}
+  // Made while the interface is built, after the section's object is found.
+  explicit LevelProgressSection(GUIManager& gui);
 
   void Init();
   void Kill();

@@ -7,23 +7,11 @@
 #include "game/ui/ResultButtons.h"
 #include "game/ui/UiElements.h"
 #include "platform/core/Engine.h"
-#include "platform/tween/NumberText.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiTweens.h"
 
 namespace ff {
-
-namespace {
-// The earned amount's count-up, as the interface's text counter runs it, with a setter small enough
-// for std::function's inline room: the counter's own setter wraps a second std::function and goes to
-// the heap when the screen opens in the middle of play.
-Tween CountUp(Text& text, int from, int to, float duration, bool thousandsSeparator) {
-  return Tweens::FromTo<int>(
-      &text, [from]() { return from; },
-      [p = &text, thousandsSeparator](int v) { p->text = NumberText::Format(v, thousandsSeparator); }, from, to,
-      duration);
-}
-}  // namespace
 
 void LevelSuccessSection::Init(float levelCoinCollectedAmount, float gainedMultiplier) {
   SceneObject& screen = *gui_._levelSuccessSectionUi;
@@ -50,7 +38,7 @@ void LevelSuccessSection::Init(float levelCoinCollectedAmount, float gainedMulti
   const Vec3 iconPosition = icon.transform().position();
   const int earned = static_cast<int>(std::trunc(static_cast<double>(levelCoinCollectedAmount) * gainedMultiplier));
   UiElements::Fade(earnedText, 1.0f, 0.5f);
-  CountUp(UiElements::TextOf(earnedText), 0, earned, 0.75f, true);
+  UiTweens::Counter(UiElements::TextOf(earnedText), 0, earned, 0.75f, true);
 
   Ref<GUIManager> gui(gui_);
   const float scale = gui_.CanvasScale();

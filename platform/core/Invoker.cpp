@@ -11,11 +11,27 @@ namespace ff {
 
 void Invoker::Invoke(Behaviour& target, std::string method, double due) {
   entries_.push_back({Ref<Behaviour>(target), std::move(method), due, 0.0f, nextSeq_++, false});
+  KeepRoom();
 }
 
 void Invoker::InvokeRepeating(Behaviour& target, std::string method, double due, float rate) {
   Expect(rate > 0.0f, "InvokeRepeating needs a rate above 0");
   entries_.push_back({Ref<Behaviour>(target), std::move(method), due, rate, nextSeq_++, false});
+  KeepRoom();
+}
+
+void Invoker::KeepRoom() {
+  // Run's scratch gets its room here, when something is scheduled, and not in the frame the call
+  // comes due: scheduling a call with a long name or past the list's room allocates already. A
+  // call scheduled from inside Run leaves the scratch alone (Run is walking it and the running
+  // call reads its name from it); Run makes the room when it is done.
+  longestMethod_ = std::max(longestMethod_, entries_.back().method.size());
+  if (!running_) MakeRoom();
+}
+
+void Invoker::MakeRoom() {
+  if (dueScratch_.capacity() < entries_.capacity()) dueScratch_.reserve(entries_.capacity());
+  if (methodScratch_.capacity() < longestMethod_) methodScratch_.reserve(longestMethod_);
 }
 
 void Invoker::Cancel(const Behaviour& target, std::string_view method) {
@@ -40,6 +56,13 @@ bool Invoker::IsInvoking(const Behaviour& target, std::string_view method) const
 }
 
 void Invoker::Run(double now) {
+  struct Running {
+    bool& flag;
+    explicit Running(bool& f) : flag(f) { flag = true; }
+    ~Running() { flag = false; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+  } running(running_);
   // Only what is due now and was scheduled before this pass runs in it; calls may schedule more.
   dueScratch_.clear();
   for (std::size_t i = 0; i < entries_.size(); ++i) {
@@ -74,6 +97,8 @@ void Invoker::Run(double now) {
   entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
                                 [](const Entry& e) { return e.cancelled || e.target.IsNull(); }),
                  entries_.end());
+  running_ = false;
+  MakeRoom();
 }
 
 }  // namespace ff

@@ -33,9 +33,14 @@ class Invoker {
     long long seq = 0;
     bool cancelled = false;
   };
+  void KeepRoom();
+  void MakeRoom();
+
   std::vector<Entry> entries_;
   std::vector<std::size_t> dueScratch_;
   std::string methodScratch_;
+  std::size_t longestMethod_ = 0;
+  bool running_ = false;
   long long nextSeq_ = 0;
 };
 

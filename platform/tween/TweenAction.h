@@ -4,6 +4,12 @@
 // itself), more than std::function keeps without going to the heap; a tween is made and completed in
 // the middle of play, so its action should cost no allocation. Larger callables still work, on the
 // heap.
+//
+// Any callable that fits is kept in place, also one whose move may throw in principle: a position
+// (Vec3) is such a capture here, because the vector types are built with user-written copies, and
+// refusing those would send every action that remembers a position to the heap. Moving an action is
+// therefore not noexcept; it gives the strong guarantee instead: when the callable's move throws, the
+// source keeps its callable and the destination stays empty.
 #pragma once
 
 #include <cstddef>
@@ -27,7 +33,7 @@ class TweenAction {
     if constexpr (std::is_pointer_v<Fn> || IsStdFunction<Fn>::value) {
       if (!f) return;
     }
-    if constexpr (FitsInPlace<Fn>()) {
+    if constexpr (StoredInPlace<Fn>()) {
       ::new (static_cast<void*>(storage_)) Fn(std::forward<F>(f));
       ops_ = &InPlaceOps<Fn>;
     } else {
@@ -42,7 +48,7 @@ class TweenAction {
       ops_ = other.ops_;
     }
   }
-  TweenAction(TweenAction&& other) noexcept { TakeFrom(other); }
+  TweenAction(TweenAction&& other) { TakeFrom(other); }
   TweenAction& operator=(const TweenAction& other) {
     if (this != &other) {
       TweenAction copy(other);
@@ -51,14 +57,21 @@ class TweenAction {
     }
     return *this;
   }
-  TweenAction& operator=(TweenAction&& other) noexcept {
+  TweenAction& operator=(TweenAction&& other) {
     if (this != &other) {
+      // On a throwing move this is left empty and `other` keeps its callable.
       Reset();
       TakeFrom(other);
     }
     return *this;
   }
   ~TweenAction() { Reset(); }
+
+  // Whether a callable of type Fn is kept inside the action rather than on the heap.
+  template <class Fn>
+  static constexpr bool StoredInPlace() {
+    return sizeof(Fn) <= Capacity && alignof(Fn) <= alignof(std::max_align_t);
+  }
 
   explicit operator bool() const { return ops_ != nullptr; }
   void operator()() {
@@ -70,7 +83,7 @@ class TweenAction {
   struct Ops {
     void (*call)(void* self);
     void (*copy)(const void* from, void* to);
-    void (*move)(void* from, void* to) noexcept;  // leaves `from` destroyed
+    void (*move)(void* from, void* to);  // leaves `from` destroyed; on a throw, `from` as it was
     void (*destroy)(void* self) noexcept;
   };
 
@@ -80,16 +93,10 @@ class TweenAction {
   struct IsStdFunction<std::function<Sig>> : std::true_type {};
 
   template <class Fn>
-  static constexpr bool FitsInPlace() {
-    return sizeof(Fn) <= Capacity && alignof(Fn) <= alignof(std::max_align_t) &&
-           std::is_nothrow_move_constructible_v<Fn>;
-  }
-
-  template <class Fn>
   static inline const Ops InPlaceOps{
       [](void* self) { (*static_cast<Fn*>(self))(); },
       [](const void* from, void* to) { ::new (to) Fn(*static_cast<const Fn*>(from)); },
-      [](void* from, void* to) noexcept {
+      [](void* from, void* to) {
         ::new (to) Fn(std::move(*static_cast<Fn*>(from)));
         static_cast<Fn*>(from)->~Fn();
       },
@@ -99,11 +106,11 @@ class TweenAction {
   static inline const Ops HeapOps{
       [](void* self) { (**static_cast<Fn**>(self))(); },
       [](const void* from, void* to) { *static_cast<Fn**>(to) = new Fn(**static_cast<Fn* const*>(from)); },
-      [](void* from, void* to) noexcept { *static_cast<Fn**>(to) = *static_cast<Fn**>(from); },
+      [](void* from, void* to) { *static_cast<Fn**>(to) = *static_cast<Fn**>(from); },
       [](void* self) noexcept { delete *static_cast<Fn**>(self); },
   };
 
-  void TakeFrom(TweenAction& other) noexcept {
+  void TakeFrom(TweenAction& other) {
     if (other.ops_ == nullptr) return;
     other.ops_->move(other.storage_, storage_);
     ops_ = other.ops_;

@@ -57,17 +57,37 @@ TweenManager::Record* TweenManager::Controllable(TweenId id) const {
 
 TweenManager::TweenManager() {
   // Records made ahead, so the tweens of play (a fade, a flash, a flight of coin icons) take their
-  // records and a sequence's item list from the free list rather than the heap. Index 1 goes first.
-  constexpr std::uint32_t Ahead = 64;
+  // records and a sequence's item list from the free list rather than the heap. A race keeps up to
+  // about 70 alive at once (a landing stacks up fades of the flying sound), so twice that. Index 1
+  // goes first.
+  constexpr std::uint32_t Ahead = 128;
   slots_.reserve(Ahead + 1);
-  free_.reserve(Ahead);
-  active_.reserve(Ahead);
   for (std::uint32_t i = 0; i < Ahead; ++i) {
-    slots_.push_back(std::make_unique<Record>());
+    slots_.push_back(MadeAhead());
     slots_.back()->released = true;
-    slots_.back()->children.reserve(4);
   }
+  // Id lists for control calls nested this deep inside completion actions, made now as well.
+  constexpr std::size_t NestingAhead = 4;
+  idLists_.reserve(8);
+  for (std::size_t i = 0; i < NestingAhead; ++i) idLists_.push_back(std::make_unique<std::vector<TweenId>>());
+  KeepRoom();
   for (std::uint32_t i = Ahead; i >= 1; --i) free_.push_back(i);
+}
+
+std::unique_ptr<TweenManager::Record> TweenManager::MadeAhead() {
+  auto r = std::make_unique<Record>();
+  r->children.reserve(4);  // the game's sequences have two or three items
+  return r;
+}
+
+void TweenManager::KeepRoom() {
+  // Every list that holds at most one entry per slot gets room for as many as the slot table has,
+  // so the only frames that grow them are the ones that add a slot. Id lists lent to a control call
+  // that is running now are being walked: they catch up when they are handed back.
+  const std::size_t room = slots_.capacity();
+  free_.reserve(room);
+  active_.reserve(room);
+  for (std::size_t i = idDepth_; i < idLists_.size(); ++i) idLists_[i]->reserve(room);
 }
 
 TweenId TweenManager::NewRecord() {
@@ -77,7 +97,9 @@ TweenId TweenManager::NewRecord() {
     free_.pop_back();
   } else {
     index = static_cast<std::uint32_t>(slots_.size());
-    slots_.push_back(std::make_unique<Record>());
+    const std::size_t room = slots_.capacity();
+    slots_.push_back(MadeAhead());
+    if (slots_.capacity() != room) KeepRoom();
   }
   Record& r = *slots_[index];
   r.alive = true;
@@ -486,12 +508,19 @@ bool TweenManager::Matches(const Record& r, const Object& target) const {
 
 TweenManager::IdList::IdList(const TweenManager& m) : manager_(m) {
   // One kept list per nesting level: completing a tween runs actions that may kill or complete more.
-  if (m.idDepth_ == m.idLists_.size()) m.idLists_.push_back(std::make_unique<std::vector<TweenId>>());
+  if (m.idDepth_ == m.idLists_.size()) {
+    m.idLists_.push_back(std::make_unique<std::vector<TweenId>>());
+    m.idLists_.back()->reserve(m.slots_.capacity());
+  }
   ids_ = m.idLists_[m.idDepth_++].get();
   ids_->clear();
 }
 
-TweenManager::IdList::~IdList() { --manager_.idDepth_; }
+TweenManager::IdList::~IdList() {
+  --manager_.idDepth_;
+  // The slot table grew while this list was walked (a completion action made tweens).
+  if (ids_->capacity() < manager_.slots_.capacity()) ids_->reserve(manager_.slots_.capacity());
+}
 
 template <class Pred>
 void TweenManager::Collect(IdList& list, Pred pred) const {

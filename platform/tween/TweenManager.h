@@ -134,6 +134,8 @@ class TweenManager final : public EngineSystem {
   // Resolve for the handle's control calls, which a tween inside a sequence does not take.
   Record* Controllable(TweenId id) const;
   TweenId NewRecord();
+  static std::unique_ptr<Record> MadeAhead();
+  void KeepRoom();
   Tween Make(Object* target, TweenKind kind, Getter get, Setter set, float duration);
   static bool TargetAlive(const Record& r) { return !r.hasTarget || r.target.Get() != nullptr; }
   bool Matches(const Record& r, const Object& target) const;

@@ -4,22 +4,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
-#include "platform/tween/NumberText.h"
 
 namespace ff {
 
 TweenManager& Tweens::Manager() { return Engine::Current().Service<TweenManager>(); }
-
-Tween Tweens::Counter(Object* target, std::function<void(const std::string&)> setText, int from, int to,
-                      float duration, bool thousandsSeparator) {
-  // The count lives in the tween, not in the label: the getter is never asked because the start is given.
-  return FromTo<int>(
-      target, [from]() { return from; },
-      [setText = std::move(setText), thousandsSeparator](int v) {
-        setText(NumberText::Format(v, thousandsSeparator));
-      },
-      from, to, duration);
-}
 
 // Transforms are not objects of their own: their tweens belong to the scene object. The getters and
 // setters may keep the raw transform because the manager calls them only while that object lives.

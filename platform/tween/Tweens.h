@@ -14,6 +14,7 @@
 
 #include "platform/math/Color.h"
 #include "platform/math/Vector.h"
+#include "platform/tween/NumberText.h"
 #include "platform/tween/RotateMode.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/Tween.h"
@@ -60,8 +61,19 @@ class Tweens {
 
   // A count from `from` to `to` shown as text: whole numbers, halves rounded to even, with or without
   // "," thousands separators. The first text is written when the tween starts (after any delay).
-  static Tween Counter(Object* target, std::function<void(const std::string&)> setText, int from, int to,
-                       float duration, bool thousandsSeparator);
+  // `setText` takes a const std::string&. It is kept as given rather than as a std::function, so a
+  // small one (a label's pointer) leaves the tween's setter within std::function's room: a counter
+  // made in the middle of play then costs no allocation.
+  template <class SetText>
+  static Tween Counter(Object* target, SetText setText, int from, int to, float duration, bool thousandsSeparator) {
+    // The count lives in the tween, not in the label: the getter is never asked because the start is given.
+    return FromTo<int>(
+        target, [from]() { return from; },
+        [setText = std::move(setText), thousandsSeparator](int v) {
+          setText(NumberText::Format(v, thousandsSeparator));
+        },
+        from, to, duration);
+  }
 
   // --- transforms
   static Tween Move(Transform& transform, const Vec3& position, float duration);

@@ -37,18 +37,54 @@ void UiSystem::Register(Canvas& canvas) {
     if (c.Get() == &canvas) return;
   }
   canvases_.emplace_back(&canvas);
+  ++canvasChanges_;
 }
 
 void UiSystem::Unregister(Canvas& canvas) {
   canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(),
                                  [&](const Ref<Canvas>& c) { return c.IsNull() || c.Get() == &canvas; }),
                   canvases_.end());
+  ++canvasChanges_;
+}
+
+namespace {
+// Graphics in a subtree, inactive ones included: each can be drawn and hit-tested once shown.
+std::size_t CountGraphics(const SceneObject& object) {
+  std::size_t n = 0;
+  for (const auto& c : object.components()) {
+    if (dynamic_cast<const Graphic*>(c.get()) != nullptr) ++n;
+  }
+  for (const Transform* child : object.transform().children()) n += CountGraphics(child->gameObject());
+  return n;
+}
+}  // namespace
+
+void UiSystem::KeepRoom() {
+  // The draw list and the hit targets get room for every graphic under the canvases, shown or not,
+  // so that a section or a result screen shown in the middle of play finds its room made, and as
+  // much again for what play adds under them and shows at once (coin icons in flight). Counting
+  // walks the whole interface, so it is done only when a canvas comes or goes and when the scene
+  // holds more objects than it ever did at a count: the interface is built at start-up, and what
+  // play adds to it later is short-lived.
+  const std::size_t objects = engine_->scene().ObjectCount();
+  if (objects <= countedObjects_ && canvasChanges_ == countedCanvasChanges_) return;
+  countedObjects_ = objects;
+  countedCanvasChanges_ = canvasChanges_;
+  std::size_t graphics = 0;
+  for (const Ref<Canvas>& c : canvases_) {
+    if (const Canvas* canvas = c.Get()) graphics += CountGraphics(canvas->gameObject());
+  }
+  const std::size_t room = 2 * graphics;
+  if (drawList_.capacity() < room) drawList_.reserve(room);
+  if (targets_.capacity() < room) targets_.reserve(room);
+  if (order_.capacity() < canvases_.size()) order_.reserve(canvases_.size());
 }
 
 void UiSystem::Layout() {
   targets_.clear();
   drawList_.clear();
   order_.clear();
+  KeepRoom();
   for (const Ref<Canvas>& c : canvases_) {
     Canvas* canvas = c.Get();
     if (canvas != nullptr && canvas->isActiveAndEnabled()) order_.push_back(canvas);

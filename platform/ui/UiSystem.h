@@ -69,6 +69,7 @@ class UiSystem final : public EngineSystem {
     Affine2D fromScreen;
     Rect rect;
   };
+  void KeepRoom();
   void LayoutCanvas(Canvas& canvas);
   void LayoutChildren(SceneObject& parent, const Rect& parentRect, const Affine2D& parentToScreen);
   void Collect(SceneObject& object, const Rect& rect, const Affine2D& toScreen);
@@ -81,6 +82,9 @@ class UiSystem final : public EngineSystem {
   std::vector<Canvas*> order_;  // this frame's active canvases, kept so a frame allocates nothing
   std::vector<Target> targets_;
   std::vector<UiDrawItem> drawList_;
+  // The most objects the scene held when room was last made, and the canvases' registrations then.
+  std::size_t countedObjects_ = 0;
+  std::size_t canvasChanges_ = 0, countedCanvasChanges_ = 0;
   Ref<Button> pressed_;
   bool pressOverInterface_ = false;
   int clickCount_ = 0;

@@ -1,6 +1,10 @@
 // Timed invocation by method name and waiting routines.
 #include <gmock/gmock.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "Recorder.h"
 #include "TestEngine.h"
 #include "platform/core/Engine.h"
@@ -69,6 +73,51 @@ TEST_F(SchedulingTest, InvokingAnUnknownMethodStopsWithItsName) {
 #else
   GTEST_SKIP() << "death tests need fork(), which the web build under node lacks";
 #endif
+}
+
+// Each call schedules the next with a name twice as long, and a crowd of other calls, while its own
+// call runs; it reads the name it was called with only afterwards.
+class Chain : public Cloneable<Chain> {
+ public:
+  std::vector<std::string> heard;
+  int crowd = 0;
+
+ protected:
+  bool CallMethod(std::string_view method) override {
+    if (method == "Crowd") {
+      ++crowd;
+      return true;
+    }
+    if (method.substr(0, 5) != "Chain") return false;
+    if (method.size() < 300) {
+      Invoke(std::string(method) + std::string(method.substr(5)), 0.0f);
+      for (int i = 0; i < 40; ++i) Invoke("Crowd", 0.0f);
+    }
+    heard.emplace_back(method);
+    return true;
+  }
+};
+
+// Calls scheduled from inside a running call, with names longer and lists longer than the invoker
+// has met, run in the next pass, in order; the running call's name stays intact under it.
+TEST_F(SchedulingTest, CallsScheduledFromARunningCallRunNextAndLeaveItsNameIntact) {
+  Chain& chain = object.AddComponent<Chain>();
+  chain.Invoke("Chain-a-long-method-name", 0.0f);
+  std::vector<std::size_t> lengths;
+  for (int i = 0; i < 8; ++i) {
+    Frame();
+    lengths.push_back(chain.heard.size());
+  }
+  EXPECT_THAT(lengths, ElementsAre(1, 2, 3, 4, 5, 5, 5, 5));
+  ASSERT_EQ(chain.heard.size(), 5u);
+  for (std::size_t i = 0; i < chain.heard.size(); ++i) {
+    const std::string& name = chain.heard[i];
+    EXPECT_EQ(name.size(), 5u + (19u << i)) << i;
+    EXPECT_EQ(name.substr(0, 5), "Chain");
+    EXPECT_EQ(name.find_first_not_of("-alongmethd", 5), std::string::npos) << name;
+  }
+  EXPECT_EQ(chain.crowd, 4 * 40);
+  EXPECT_EQ(engine.invoker().PendingCount(), 0u);
 }
 
 class Waiter : public Cloneable<Waiter> {

@@ -1,5 +1,6 @@
-// Completion actions: callables of every capture size are kept, copied and moved whole, and control
-// calls made from inside other control calls each see their own list of tweens.
+// Completion actions: callables of every capture size are kept, copied and moved whole, a move that
+// throws loses nothing, and control calls made from inside other control calls each see their own
+// list of tweens, however many tweens the actions make meanwhile.
 #include <gmock/gmock.h>
 
 #include <array>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "TweenFixture.h"
+#include "platform/math/Vector.h"
 #include "platform/tween/TweenAction.h"
 
 namespace ff::test {
@@ -68,6 +70,67 @@ TEST(TweenActionTest, EmptyFunctionsGiveEmptyActions) {
   EXPECT_TRUE(static_cast<bool>(TweenAction(std::function<void()>([] {}))));
 }
 
+// A capture whose move throws: the action being moved from keeps its callable, the one moved into
+// stays empty (and loses what it held, for an assignment), and every copy is destroyed once.
+TEST(TweenActionTest, AThrowingMoveLeavesTheSourceWhole) {
+  struct Boom {};
+  struct Fragile {
+    int* alive;
+    bool* armed;
+    Fragile(int* a, bool* b) : alive(a), armed(b) { ++*alive; }
+    Fragile(const Fragile& o) : alive(o.alive), armed(o.armed) { ++*alive; }
+    Fragile(Fragile&& o) : alive(o.alive), armed(o.armed) {
+      if (*armed) throw Boom{};
+      ++*alive;
+    }
+    ~Fragile() { --*alive; }
+  };
+  int alive = 0, calls = 0;
+  bool armed = false;
+  {
+    TweenAction source;
+    {
+      auto fn = [f = Fragile(&alive, &armed), &calls] { calls += *f.alive > 0 ? 1 : 0; };
+      static_assert(TweenAction::StoredInPlace<decltype(fn)>());  // the in-place move is the one under test
+      source = TweenAction(std::move(fn));
+    }
+    EXPECT_EQ(alive, 1);
+    armed = true;
+    EXPECT_THROW(TweenAction moved(std::move(source)), Boom);
+    TweenAction target([] {});
+    EXPECT_THROW(target = std::move(source), Boom);
+    EXPECT_FALSE(static_cast<bool>(target));
+    ASSERT_TRUE(static_cast<bool>(source));
+    source();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(alive, 1);
+    armed = false;
+    target = std::move(source);
+    EXPECT_FALSE(static_cast<bool>(source));
+    target();
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(alive, 1);
+  }
+  EXPECT_EQ(alive, 0);
+}
+
+// The flying coin icon's action remembers where to fly (a Vec3, whose copy the vector type does not
+// promise not to throw): it is kept in place, and the position survives copies and moves.
+TEST(TweenActionTest, APositionCaptureIsKeptInPlaceAndCopiedWhole) {
+  std::vector<Vec3> landed;
+  const Vec3 target(1.5f, -2.0f, 40.25f);
+  auto fly = [&landed, target, several = true] {
+    if (several) landed.push_back(target);
+  };
+  static_assert(TweenAction::StoredInPlace<decltype(fly)>());
+  TweenAction a(fly);
+  TweenAction b(a);
+  TweenAction c(std::move(a));
+  b();
+  c();
+  EXPECT_THAT(landed, ::testing::ElementsAre(target, target));
+}
+
 // An empty std::function given as a completion action completes the tween without a call.
 TEST_F(TweenTest, AnEmptyCompletionActionIsNoAction) {
   Tween t = ValueTo(1.0f, 0.25f).OnComplete(std::function<void()>());
@@ -103,6 +166,32 @@ TEST_F(TweenTest, ControlCallsNestedInCompletionActionsEachSeeTheirOwnTweens) {
   EXPECT_EQ(innerKilled, 1);
   EXPECT_THAT(log, ::testing::ElementsAre("h1", "g1", "g2", "h2"));
   EXPECT_EQ(Tweens::Complete("group"), 0);
+}
+
+// Completing one holder's tweens completes the next holder's from inside a completion action, seven
+// levels deep, while every action makes more tweens than the engine made records ahead: each level
+// reaches its own tweens exactly once and the tweens made meanwhile play on.
+TEST_F(TweenTest, NestedControlCallsReachTheirTweensOnceWhileActionsMakeManyMore) {
+  constexpr int Depth = 7, PerHolder = 3, Made = 60;
+  std::vector<ValueHolder*> holders;
+  for (int i = 0; i < Depth; ++i) holders.push_back(&scene.CreateObject("holder").AddComponent<ValueHolder>());
+  std::vector<int> completed(Depth, 0), reached(Depth, -1);
+  for (int level = 0; level < Depth; ++level) {
+    for (int k = 0; k < PerHolder; ++k) {
+      HolderTo(*holders[level], 1.0f, 5.0f).OnComplete([this, &holders, &completed, &reached, level, k] {
+        ++completed[level];
+        for (int m = 0; m < Made; ++m) ValueTo(2.0f, 1.0f);
+        if (k == PerHolder - 1 && level + 1 < Depth) reached[level + 1] = Tweens::Complete(*holders[level + 1]);
+      });
+    }
+  }
+  reached[0] = Tweens::Complete(*holders[0]);
+  EXPECT_THAT(completed, ::testing::Each(PerHolder));
+  EXPECT_THAT(reached, ::testing::Each(PerHolder));
+  EXPECT_EQ(manager().ActiveCount(), Depth * PerHolder * Made);
+  Quarters(4);
+  EXPECT_EQ(manager().ActiveCount(), 0);
+  EXPECT_FLOAT_EQ(value, 2.0f);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Canvases are drawn and hit-tested by sorting order, and in the order they came among equals; the
 // order is rebuilt every frame without a sort that takes memory, so it must stay stable by itself.
+// The draw list is rebuilt into kept room, made for hidden elements too.
 #include <gmock/gmock.h>
 
 #include <string>
@@ -39,6 +40,43 @@ TEST_F(UiTest, CanvasesDrawBySortingOrderThenByArrival) {
   scene.Find("canvas g")->GetComponent<Canvas>()->sortingOrder = 3;
   Frame();
   EXPECT_THAT(drawn(), testing::ElementsAre("d", "b", "e", "a", "c", "f", "g"));
+}
+
+// A panel hidden when the interface was built is shown in the middle of play, and so is one of a
+// canvas that came later: both are drawn from the room made when they were created (the list does
+// not move), and hit tests reach them.
+TEST_F(UiTest, HiddenElementsShownLaterAreDrawnFromTheRoomMadeForThem) {
+  MakeCanvas(1080, 1920);
+  Box("always", Vec2(0.0f), Vec2(100.0f));
+  auto hiddenPanel = [&](SceneObject* parent, int items) -> SceneObject& {
+    SceneObject& panel = Box("panel", Vec2(0.0f, 500.0f), Vec2(500.0f), parent);
+    for (int i = 0; i < items; ++i) Box("item", Vec2(0.0f), Vec2(10.0f), &panel);
+    panel.SetActive(false);
+    return panel;
+  };
+  SceneObject& panel = hiddenPanel(nullptr, 40);
+  Frame();
+  ASSERT_EQ(ui().drawList().size(), 1u);
+  const UiDrawItem* room = ui().drawList().data();
+  panel.SetActive(true);
+  Frame();
+  EXPECT_EQ(ui().drawList().size(), 42u);
+  EXPECT_EQ(ui().drawList().data(), room);
+  Graphic* hit = ui().Raycast(Vec2(540.0f, 960.0f + 500.0f));
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->gameObject().name(), "item");
+
+  SceneObject& second = scene.CreateObject("second canvas");
+  second.AddComponent<Canvas>().sortingOrder = 1;
+  second.AddComponent<RectTransform>();
+  SceneObject& later = hiddenPanel(&second, 60);
+  Frame();
+  EXPECT_EQ(ui().drawList().size(), 42u);
+  room = ui().drawList().data();
+  later.SetActive(true);
+  Frame();
+  EXPECT_EQ(ui().drawList().size(), 42u + 61u);
+  EXPECT_EQ(ui().drawList().data(), room);
 }
 
 }  // namespace
