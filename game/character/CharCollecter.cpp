@@ -19,6 +19,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/ComponentCast.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/Tweens.h"
 
@@ -187,7 +188,8 @@ void CharCollecter::ColorFlash(float leg, int loops) {
 }
 
 bool CharCollecter::CollectWeapon(SceneObject& wingObject, bool isInstant) {
-  Weapon* wing = wingObject.GetComponent<Weapon>();
+  // Asked on every wing a runner touches: a component search by type identity, not by name compares.
+  Weapon* wing = ComponentCast<Weapon>::In(wingObject);
   if (wing == nullptr || wing->GetState() != WeaponState::LANDED || !leftStick) return false;
   isLastWingLeft = !isLastWingLeft;
   wings.emplace_back(wing);

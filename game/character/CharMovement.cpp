@@ -43,6 +43,11 @@ CharMovement::CharMovement(const CharMovement& o)
       targetRotation(o.targetRotation),
       isBot(o.isBot) {}
 
+void CharMovement::OnCreate() {
+  // The runner's own capsule, the road and whatever lies on it under the feet: a handful of hits.
+  hits_.reserve(16);
+}
+
 void CharMovement::OnStart() {
   Scene& s = scene();
   sceneManager = s.FindComponentWithTag<SceneManager>("SceneManager");

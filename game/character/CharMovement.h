@@ -77,6 +77,8 @@ class CharMovement : public Cloneable<CharMovement> {
   static constexpr float TurnRate = 20.0f;  // share of the way to the wanted heading per second
 
  protected:
+  // Makes the ground test's room while the level is built, so its first steps take nothing either.
+  void OnCreate() override;
   void OnStart() override;
   void PhysicsStep() override;
 

@@ -12,6 +12,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ComponentCast.h"
 
 namespace ff {
 
@@ -56,7 +57,9 @@ void Bot::OnCreate() {
   // A volume can sense every wing lying on the course; the ones gates add come on top.
   scene().FindObjectsWithTag("Wing", found);
   targetWings.reserve(found.size() + 16);
+  targetItems.reserve(found.size() + 16);
   nearRoads.reserve(roads.size());
+  nearTraps.reserve(traps.size());
 }
 
 void Bot::OnStart() {
@@ -65,6 +68,7 @@ void Bot::OnStart() {
   ReadCourse();
   skill = engine().random().Range(0.0f, 1.0f);
   if (nearRoads.capacity() < roads.size()) nearRoads.reserve(roads.size());
+  if (nearTraps.capacity() < traps.size()) nearTraps.reserve(traps.size());
 }
 
 void Bot::Snapshot(std::string_view tag, std::vector<Ref<SceneObject>>& out) {
@@ -123,24 +127,28 @@ bool Bot::CheckForGates() {
 
 bool Bot::CheckForWings() {
   DropDeadWings();
+  if (targetWings.empty()) return false;
+  const float facing = transform().localEulerAngles().y;
+  const float limit = MinWingTurn + (MaxWingTurn - MinWingTurn) * skill;
   // The first sensed wing that can still be picked up and lies ahead; the ones run past stay sensed
   // until they leave the volume, but turning back for them would lose the race.
-  for (const Ref<SceneObject>& w : targetWings) {
-    if (!WingAhead(*w)) continue;
-    Steer(GetDirection(*w));
+  for (std::size_t i = 0; i < targetWings.size(); ++i) {
+    const SceneObject& w = *targetWings[i];
+    const Weapon* item = ItemOf(i);
+    float heading;
+    if (!WingAhead(w, item, facing, limit, heading)) continue;
+    Steer(heading);
     return true;
   }
   return false;
 }
 
-bool Bot::WingAhead(const SceneObject& wing) const {
+bool Bot::WingAhead(const SceneObject& wing, const Weapon* item, float facing, float limit, float& heading) const {
   // A wing on another runner's stick, or one shed and falling, passes through the volume too; only
   // one still lying on the course can be picked up.
-  const Weapon* item = wing.GetComponent<Weapon>();
   if (item == nullptr || item->GetState() != WeaponState::LANDED) return false;
-  const float facing = transform().localEulerAngles().y;
-  const float limit = MinWingTurn + (MaxWingTurn - MinWingTurn) * skill;
-  return std::fabs(Turn(facing, GetDirection(wing))) < limit;
+  heading = GetDirection(wing);
+  return std::fabs(Turn(facing, heading)) < limit;
 }
 
 void Bot::CheckForPlatforms() {
@@ -175,6 +183,15 @@ float Bot::KeepOnCourse(float aim) const {
     near.push_back(b);
   }
   if (near.empty()) return aim;
+  // A sample lies at most `lookAhead` from the bot, and a trap counts within its clearance: the
+  // others cannot be met by any line of this step (the extra unit only keeps rounding on the safe side).
+  const float trapReach = lookAhead + TrapClearance + 1.0f;
+  nearTraps.clear();
+  for (const Bounds& b : traps) {
+    if (!(b.max.y > p.y - 1.0f && b.min.y < p.y + 2.0f)) continue;
+    if (p.x < b.min.x - trapReach || p.x > b.max.x + trapReach || p.z < b.min.z - trapReach || p.z > b.max.z + trapReach) continue;
+    nearTraps.push_back(b);
+  }
   const float aimCost = LineCost(aim, near, lookAhead);
   if (aimCost <= 0.0f) return aim;
   // The course runs towards the finish line: a line that turns away from it stays on the road only
@@ -188,7 +205,11 @@ float Bot::KeepOnCourse(float aim) const {
     for (float k = 0.0f; k <= MaxLineCorrection; k += CorrectionStep) {
       for (const float h : {centre - k, centre + k}) {
         if (std::fabs(Turn(course, h)) > MaxLineCorrection) continue;
-        const float score = LineCost(h, near, lookAhead) * 10.0f + std::fabs(Turn(aim, h)) * 0.1f;
+        // A line's score is never below its turn's part, so one turned as far from the aim as the
+        // best score allows cannot win: its line need not be walked.
+        const float turnCost = std::fabs(Turn(aim, h)) * 0.1f;
+        if (turnCost >= bestScore) continue;
+        const float score = LineCost(h, near, lookAhead) * 10.0f + turnCost;
         if (score < bestScore) {
           bestScore = score;
           best = std::fmod(h + 360.0f, 360.0f);
@@ -204,8 +225,8 @@ float Bot::LineCost(float heading, const std::vector<Bounds>& near, float lookAh
   const float sx = std::sin(heading * DegToRad), sz = std::cos(heading * DegToRad);
   auto trapped = [&](float d) {
     const float x = p.x + sx * d, z = p.z + sz * d;
-    for (const Bounds& b : traps) {
-      if (b.max.y > p.y - 1.0f && b.min.y < p.y + 2.0f && Over(b, x, z, -TrapClearance)) return true;
+    for (const Bounds& b : nearTraps) {
+      if (Over(b, x, z, -TrapClearance)) return true;
     }
     return false;
   };
@@ -287,7 +308,18 @@ const std::vector<Ref<SceneObject>>& Bot::TargetWings() const {
 }
 
 void Bot::DropDeadWings() const {
-  targetWings.erase(std::remove_if(targetWings.begin(), targetWings.end(), IsGone), targetWings.end());
+  // The items go with their wings, place for place.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < targetWings.size(); ++i) {
+    if (IsGone(targetWings[i])) continue;
+    if (kept != i) {
+      targetWings[kept] = std::move(targetWings[i]);
+      targetItems[kept] = std::move(targetItems[i]);
+    }
+    ++kept;
+  }
+  targetWings.resize(kept);
+  targetItems.resize(kept);
 }
 
 void Bot::OnTriggerEnter(Collider& other) {
@@ -296,8 +328,12 @@ void Bot::OnTriggerEnter(Collider& other) {
   // was made; normally the room is there since its creation.
   if (const std::size_t roads = platforms.size() + towers.size(); markedRoads.capacity() < roads) markedRoads.reserve(roads);
   if (targetWings.capacity() < 16) targetWings.reserve(16);
+  if (targetItems.capacity() < targetWings.capacity()) targetItems.reserve(targetWings.capacity());
   SceneObject& g = other.gameObject();
-  if (g.GetComponent<Weapon>() != nullptr) targetWings.emplace_back(g);
+  if (Weapon* item = ComponentCast<Weapon>::In(g); item != nullptr) {
+    targetWings.emplace_back(g);
+    targetItems.emplace_back(*item);
+  }
   if ((g.CompareTag("Platform") || g.CompareTag("Tower")) && !IsMarked(g)) {
     markedRoads.emplace_back(g);
     nextPlatform.Reset();
@@ -307,9 +343,21 @@ void Bot::OnTriggerEnter(Collider& other) {
 void Bot::OnTriggerExit(Collider& other) {
   DropDeadWings();
   SceneObject& g = other.gameObject();
-  if (g.GetComponent<Weapon>() == nullptr) return;
+  // Only a sensed wing can leave the list, so the list is looked at first; what it kept of the item
+  // answers whether the object is still a wing while that item lives.
   auto it = std::find(targetWings.begin(), targetWings.end(), &g);
-  if (it != targetWings.end()) targetWings.erase(it);
+  if (it == targetWings.end()) return;
+  const std::size_t i = static_cast<std::size_t>(it - targetWings.begin());
+  if (ItemOf(i) == nullptr) return;
+  targetItems.erase(targetItems.begin() + static_cast<std::ptrdiff_t>(i));
+  targetWings.erase(it);
+}
+
+Weapon* Bot::ItemOf(std::size_t i) const {
+  Weapon* item = targetItems[i].Get();
+  // A live item is what the object's own lookup would find first; otherwise it is asked again.
+  if (item != nullptr && !item->isDestroyed()) return item;
+  return ComponentCast<Weapon>::In(*targetWings[i]);
 }
 
 }  // namespace ff

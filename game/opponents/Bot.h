@@ -5,6 +5,7 @@
 // Speed, gliding and pickups stay the movement's business.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace ff {
 class CharMovement;
 class Collider;
 class SceneObject;
+class Weapon;
 
 class Bot : public Cloneable<Bot> {
  public:
@@ -82,9 +84,12 @@ class Bot : public Cloneable<Bot> {
   float KeepOnCourse(float aim) const;
   // 0 when the line stays over roads (crossing gaps it can land beyond), more the sooner it leaves.
   float LineCost(float heading, const std::vector<Bounds>& near, float lookAhead) const;
-  bool WingAhead(const SceneObject& wing) const;
+  // `facing` and `limit` are the bot's for this step; `heading` is set to the wing's direction.
+  bool WingAhead(const SceneObject& wing, const Weapon* item, float facing, float limit, float& heading) const;
   void SetRotation(float value);
   bool IsMarked(const SceneObject& o) const;
+  // The item of the i-th sensed wing, as the wing object's own lookup would find it.
+  Weapon* ItemOf(std::size_t i) const;
   // Wings destroyed while inside the volume never send a trigger exit; drop them before use.
   void DropDeadWings() const;
   // The roads, towers, gates, finish line and traps of the course as they are now.
@@ -98,6 +103,9 @@ class Bot : public Cloneable<Bot> {
   Ref<SceneObject> finishLine;
   // Pruned of destroyed wings on every read, which is why even const reads may change it.
   mutable std::vector<Ref<SceneObject>> targetWings;
+  // Each sensed wing's item, found once as it enters: every step asks each sensed wing for its state,
+  // and a component search per wing and step was a cost of running through a field of them.
+  mutable std::vector<Ref<Weapon>> targetItems;
   std::vector<Ref<SceneObject>> markedRoads;
   Ref<SceneObject> nextPlatform;
   float rotation = NoHeading;
@@ -111,6 +119,8 @@ class Bot : public Cloneable<Bot> {
   std::vector<Bounds> traps;
   // Scratch for the roads near the bot, kept to spare an allocation every step.
   mutable std::vector<Bounds> nearRoads;
+  // The traps a line of this step could run into, in course order: each line's samples test these.
+  mutable std::vector<Bounds> nearTraps;
   // Scratch for the scene's tag searches while the course is read.
   std::vector<SceneObject*> found;
 };

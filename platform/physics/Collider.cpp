@@ -3,6 +3,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/ComponentCast.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -20,7 +22,11 @@ void Collider::SetIsTrigger(bool trigger) {
 
 Rigidbody* Collider::attachedRigidbody() const {
   if (!HasOwner()) return nullptr;
-  return gameObject().GetComponentInParent<Rigidbody>();
+  // As GetComponentInParent<Rigidbody>: this object first, then up the chain, destroyed ones skipped.
+  for (const Transform* t = &transform(); t != nullptr; t = t->parent()) {
+    if (Rigidbody* r = ComponentCast<Rigidbody>::In(t->gameObject())) return r;
+  }
+  return nullptr;
 }
 
 void Collider::MarkDirty() {

@@ -6,6 +6,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/ComponentCast.h"
 
 namespace ff {
 
@@ -47,7 +48,7 @@ void ContactDispatch::Send(Kind kind, const Ref<Collider>& receiver, const Ref<S
   std::vector<Ref<Behaviour>>& targets = list.get();
   auto collect = [&targets](const SceneObject& o) {
     for (const auto& c : o.components()) {
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) targets.emplace_back(b);
+      if (auto* b = ComponentCast<Behaviour>::Of(c.get())) targets.emplace_back(b);
     }
   };
   collect(receiver->gameObject());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -89,6 +90,17 @@ void PhysicsWorld::SizeScratch() {
   resting_.reserve(bodies);
   bodyEnd_.reserve(bodies);
   activeOf_.reserve(colliders);
+  // A grid query names each collider at most once; every collider could have a parent of its own.
+  scratch_.reserve(colliders);
+  ancestors_.reserve(colliders);
+  ancestorIndex_.reserve(colliders);
+  freeAncestors_.reserve(colliders);
+  // Room for as many running contacts as colliders (a field of pickups inside several sensors comes
+  // near that), and for the events they can report in one step, made before play reaches them.
+  if (contacts_.capacity() < colliders) contacts_.reserve(colliders);
+  contactKeys_.reserve(contacts_.capacity());
+  events_.reserve(2 * contacts_.capacity());
+  dispatching_.reserve(2 * contacts_.capacity());
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
@@ -188,7 +200,10 @@ void PhysicsWorld::EndContactsOf(Key key) {
   for (std::size_t i = 0; i < contacts_.size(); ++i) {
     auto& entry = contacts_[i];
     if (entry.first.first != key && entry.first.second != key) {
-      if (kept != i) contacts_[kept] = std::move(entry);
+      if (kept != i) {
+        contacts_[kept] = std::move(entry);
+        contactKeys_[kept] = contactKeys_[i];
+      }
       ++kept;
       continue;
     }
@@ -199,6 +214,7 @@ void PhysicsWorld::EndContactsOf(Key key) {
     }
   }
   contacts_.erase(contacts_.begin() + static_cast<std::ptrdiff_t>(kept), contacts_.end());
+  contactKeys_.resize(kept);
 }
 
 // --- ignored pairs -------------------------------------------------------------------------------
@@ -222,7 +238,9 @@ void PhysicsWorld::ReleaseAncestor(ColliderEntry& e) {
   if (e.ancestor < 0) return;
   Ancestor& a = ancestors_[e.ancestor];
   if (--a.refs == 0) {
-    ancestorIndex_.erase(a.t);
+    auto at = std::lower_bound(ancestorIndex_.begin(), ancestorIndex_.end(), a.t,
+                               [](const std::pair<const Transform*, int>& x, const Transform* t) { return std::less<const Transform*>()(x.first, t); });
+    if (at != ancestorIndex_.end() && at->first == a.t) ancestorIndex_.erase(at);
     a = Ancestor{};
     freeAncestors_.push_back(e.ancestor);
   }
@@ -238,8 +256,9 @@ void PhysicsWorld::Capture(ColliderEntry& e) {
   ReleaseAncestor(e);
   e.parent = t.parent();
   if (e.parent == nullptr) return;
-  auto it = ancestorIndex_.find(e.parent);
-  if (it == ancestorIndex_.end()) {
+  auto it = std::lower_bound(ancestorIndex_.begin(), ancestorIndex_.end(), e.parent,
+                             [](const std::pair<const Transform*, int>& x, const Transform* t) { return std::less<const Transform*>()(x.first, t); });
+  if (it == ancestorIndex_.end() || it->first != e.parent) {
     int slot;
     if (!freeAncestors_.empty()) {
       slot = freeAncestors_.back();
@@ -249,7 +268,7 @@ void PhysicsWorld::Capture(ColliderEntry& e) {
       ancestors_.emplace_back();
     }
     ancestors_[slot] = Ancestor{e.parent, e.parent->position(), e.parent->rotation(), e.parent->lossyScale(), 0, false};
-    it = ancestorIndex_.emplace(e.parent, slot).first;
+    it = ancestorIndex_.insert(it, {e.parent, slot});
   }
   e.ancestor = it->second;
   ++ancestors_[e.ancestor].refs;
@@ -425,10 +444,12 @@ void PhysicsWorld::Touch(int ia, int ib, bool trigger, const ContactPoint& onA, 
   const ColliderEntry& a = colliders_[ia];
   const ColliderEntry& b = colliders_[ib];
   const PairKey k = PairOf(a.key, b.key);
-  auto at = std::lower_bound(contacts_.begin(), contacts_.end(), k,
-                             [](const std::pair<PairKey, Contact>& e, const PairKey& key) { return e.first < key; });
-  if (at == contacts_.end() || at->first != k) at = contacts_.insert(at, {k, Contact{}});
-  Contact& c = at->second;
+  const std::size_t i = ContactIndex(k);
+  if (i == contacts_.size() || contactKeys_[i] != k) {
+    contacts_.insert(contacts_.begin() + static_cast<std::ptrdiff_t>(i), {k, Contact{}});
+    contactKeys_.insert(contactKeys_.begin() + static_cast<std::ptrdiff_t>(i), k);
+  }
+  Contact& c = contacts_[i].second;
   if (c.stamp < 0 || !c.a) {
     // Store with `a` as the lower key so the stored point's normal has one meaning.
     const bool aFirst = a.key == k.first;
@@ -439,11 +460,22 @@ void PhysicsWorld::Touch(int ia, int ib, bool trigger, const ContactPoint& onA, 
   const bool aFirst = a.key == k.first;
   c.stamp = step_;
   c.lastSub = sub;
+  // A trigger contact's point and velocities reach no one: its callbacks get the collider only.
+  if (c.trigger) return;
   c.point = onA;
   if (!aFirst) c.point.normal = -c.point.normal;
   const Vec3 va = a.body >= 0 ? bodies_[a.body].body->velocity() : Vec3(0.0f);
   const Vec3 vb = b.body >= 0 ? bodies_[b.body].body->velocity() : Vec3(0.0f);
   c.relativeVelocity = aFirst ? vb - va : va - vb;
+}
+
+std::size_t PhysicsWorld::ContactIndex(const PairKey& k) const {
+  return static_cast<std::size_t>(std::lower_bound(contactKeys_.begin(), contactKeys_.end(), k) - contactKeys_.begin());
+}
+
+const PhysicsWorld::Contact* PhysicsWorld::FindContact(const PairKey& k) const {
+  const std::size_t i = ContactIndex(k);
+  return i < contacts_.size() && contactKeys_[i] == k ? &contacts_[i].second : nullptr;
 }
 
 // Tests one pair (ia has a body); resolves solids where a dynamic body is involved.
@@ -458,6 +490,11 @@ void PhysicsWorld::TestPair(int ia, int ib, int sub) {
   Rigidbody* rb = b.body >= 0 ? bodies_[b.body].body : nullptr;
   const bool trigger = a.collider->isTrigger() || b.collider->isTrigger();
   if (trigger) {
+    // A trigger pair that touched earlier in this step has had its start; only the last sub-step
+    // can tell whether it still touches at the end, so the sub-steps between need not test it.
+    if (sub < subSteps_ - 1) {
+      if (const Contact* c = FindContact(PairOf(a.key, b.key)); c != nullptr && c->stamp == step_ && c->a) return;
+    }
     // A trigger's contact carries no point to anyone (trigger callbacks get the collider only).
     if (ShapeTests::Intersects(a.shape, b.shape)) Touch(ia, ib, true, ContactPoint{b.shape.center, Vec3(0.0f, 1.0f, 0.0f), 0.0f}, sub);
     return;
@@ -857,10 +894,14 @@ void PhysicsWorld::BuildEvents() {
       if (c.reported) Push(events_, c.trigger ? K::TriggerExit : K::CollisionExit, c);
       continue;
     }
-    if (kept != i) contacts_[kept] = std::move(contacts_[i]);
+    if (kept != i) {
+      contacts_[kept] = std::move(contacts_[i]);
+      contactKeys_[kept] = contactKeys_[i];
+    }
     ++kept;
   }
   contacts_.erase(contacts_.begin() + static_cast<std::ptrdiff_t>(kept), contacts_.end());
+  contactKeys_.resize(kept);
 }
 
 void PhysicsWorld::Dispatch() {

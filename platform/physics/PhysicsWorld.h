@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <limits>
-#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -164,6 +163,10 @@ class PhysicsWorld : public EngineSystem {
   void TestBodies(int sub);
   void TestPair(int ia, int ib, int sub);
   void Touch(int ia, int ib, bool trigger, const ContactPoint& onA, int sub);
+  // Where the pair's contact is, or would be inserted, in contacts_.
+  std::size_t ContactIndex(const PairKey& k) const;
+  // The running contact of the pair, or null.
+  const Contact* FindContact(const PairKey& k) const;
   void MoveBody(int bodySlot, const Vec3& delta);
   Bounds SweptBounds(int colliderSlot, const Vec3& velocity, float dt) const;
   bool PathIsClear(int bodySlot, float dt);
@@ -194,10 +197,15 @@ class PhysicsWorld : public EngineSystem {
   StaticGrid grid_;
   std::vector<Ancestor> ancestors_;
   std::vector<int> freeAncestors_;
-  std::map<const Transform*, int> ancestorIndex_;  // lookup only; never iterated
+  // Shared parents by address, sorted for lookup only (never walked in order). A flat list with room
+  // made as colliders are added: a static that meets a new parent mid-play takes nothing from the heap.
+  std::vector<std::pair<const Transform*, int>> ancestorIndex_;
   // Running contacts sorted by pair: ordered like a map, but a contact that starts reuses the room
   // one that ended left, so a steady stream of touches allocates nothing.
   std::vector<std::pair<PairKey, Contact>> contacts_;
+  // The pairs of contacts_, place for place: a touch looks its pair up in this compact list, which a
+  // field of pickups inside the sensors asks for many times a step.
+  std::vector<PairKey> contactKeys_;
   std::set<PairKey> ignored_;
   std::vector<Event> events_;
   std::vector<Event> dispatching_;

@@ -171,20 +171,23 @@ bool RaySphere(const Vec3& c, float r, const Vec3& o, const Vec3& d, float& t) {
 
 }  // namespace
 
-// One box well inside the other: the sphere around `inner` lies within `outer` on each of its axes.
-bool BoxWithin(const WorldShape& inner, const WorldShape& outer) {
-  const float r = glm::length(inner.halfExtents);
+// The centre of `inner` lies inside `outer`: then on every axis the two overlap by at least inner's
+// smallest half extent (outer's projection covers the centre), so the full test can only say they
+// overlap. Boxes thinner than the contact offset are left to it, so rounding never decides.
+bool CentreWithin(const WorldShape& inner, const WorldShape& outer) {
+  const Vec3& h = inner.halfExtents;
+  if (std::min(h.x, std::min(h.y, h.z)) < 0.01f) return false;
   const Vec3 d = inner.center - outer.center;
   for (int i = 0; i < 3; ++i) {
-    if (std::fabs(glm::dot(d, outer.axes[i])) + r >= outer.halfExtents[i]) return false;
+    if (std::fabs(glm::dot(d, outer.axes[i])) >= outer.halfExtents[i]) return false;
   }
   return true;
 }
 
 bool Intersects(const WorldShape& a, const WorldShape& b) {
   using K = WorldShape::Kind;
-  // A trigger zone around many pickups holds most of them whole: no need for every axis.
-  if (a.kind == K::Box && b.kind == K::Box && (BoxWithin(a, b) || BoxWithin(b, a))) return true;
+  // A sensor among pickups holds most of them, whole or by their middle: no need for every axis.
+  if (a.kind == K::Box && b.kind == K::Box && (CentreWithin(b, a) || CentreWithin(a, b))) return true;
   const Penetration p = Overlap(a, b, 0.0f);
   return p.hit && p.depth > 0.0f;
 }

@@ -21,7 +21,7 @@ Penetration Overlap(const WorldShape& a, const WorldShape& b,
                     float apartBeyond = std::numeric_limits<float>::infinity());
 
 // Whether the shapes overlap by more than touching (what a trigger needs): the same answer as
-// Overlap's positive depth, found faster when one box holds the other whole.
+// Overlap's positive depth, found faster when a box holds the other's centre.
 bool Intersects(const WorldShape& a, const WorldShape& b);
 
 // Distance along the unit `dir` to the first surface point, or false. A ray that starts inside a shape

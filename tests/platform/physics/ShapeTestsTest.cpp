@@ -1,5 +1,5 @@
 // The narrow phase's shortcuts must give the full test's answers: the trigger test's "one box holds
-// the other" and the box test that stops at the first axis showing the boxes apart.
+// the other's centre" and the box test that stops at the first axis showing the boxes apart.
 #include <gmock/gmock.h>
 
 #include <vector>
@@ -33,6 +33,15 @@ TEST(ShapeTests, ShortcutsAgreeWithTheFullBoxTest) {
        BoxAt(Vec3(1.6f, 0.0f, 1.6f), Vec3(1.0f), Vec3(0, 45, 0)), false},
       {"corner into a tilted box", BoxAt(Vec3(0.0f), Vec3(1.0f), Vec3(30, 40, 0)),
        BoxAt(Vec3(1.6f, 1.0f, 0.0f), Vec3(0.5f)), true},
+      // Along the zone's own axes: its x half extent is 4.5, its y half extent 1.5.
+      {"centre just inside the zone, reaching out of it", zone,
+       BoxAt(zone.axes[0] * 4.4f + zone.axes[1] * 1.4f, pickup, Vec3(0, 30, 0)), true},
+      {"centre just outside the zone, still reaching in", zone, BoxAt(zone.axes[0] * 4.9f, pickup, Vec3(0, 30, 0)), true},
+      {"centre outside and apart", zone, BoxAt(zone.axes[0] * 5.2f, pickup, Vec3(0, 30, 0)), false},
+      {"a flat plate's centre inside: left to the full test", BoxAt(Vec3(0.0f), Vec3(1.0f)),
+       BoxAt(Vec3(0.5f, 0.0f, 0.0f), Vec3(2.0f, 2.0f, 0.0f)), true},
+      {"a flat plate's face on the box's face", BoxAt(Vec3(0.0f), Vec3(1.0f)),
+       BoxAt(Vec3(0.0f, 1.0f, 0.0f), Vec3(2.0f, 0.0f, 2.0f)), false},
   };
   for (const Case& c : cases) {
     const ShapeTests::Penetration full = ShapeTests::Overlap(c.a, c.b);
