@@ -30,10 +30,8 @@ void LevelManager::InitWithLevel(int level) {
 
 int LevelManager::GetRealLevelToPlay(int level) const { return ((level - 1) % numLevels) + 1; }
 
-void LevelManager::GainCoins(int count) {
-  PlayerPreferences& record = PlayerPreferences::Instance();
-  record.UpdateCoins(record.coins() + count);
-}
+// The record adds with saturation: a balance at the top of the int range stays there.
+void LevelManager::GainCoins(int count) { PlayerPreferences::Instance().GainCoins(count); }
 
 void LevelManager::OnLevelStart() {
   const std::string level = std::to_string(currentLevel_);

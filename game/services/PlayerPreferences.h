@@ -3,9 +3,15 @@
 // KeyValueStore, and only the coin balance, the launch count and the skin index are kept in memory.
 // A session's result (its coin credit, the level-up, the win or loss count) is written as one batch,
 // so a crash never credits a session's coins without its level-up or the other way round.
+//
+// Whatever the store holds, the record hands out and stores only values in range: the level from 1
+// to MaxLevel, the balance and the counters from 0, every sum saturating at the top instead of
+// wrapping round. A launch that finds a value out of range stores it brought into range and says so
+// in one warning line; the other values are kept as they are.
 #pragma once
 
 #include <functional>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,11 +34,17 @@ class PlayerPreferences final : public EngineSystem {
   static constexpr std::string_view LAUNCH_COUNT = "launch_count";
   static constexpr std::string_view PLAYER_NAME = "player_name";
 
+  // The highest level: the last boss level whose block of five on the level map still has whole
+  // numbers (2147483645 is a multiple of five, two below the largest int).
+  static constexpr int MaxLevel = 2147483645;
+
   // The current engine's record. The first call of a run counts the launch.
   static PlayerPreferences& Instance();
 
   // Reads the coins and counts this launch in `engine`'s store (a MemoryStore when it has none).
+  // Stored values out of range are brought into range first, with one line on `warnings`.
   explicit PlayerPreferences(Engine& engine);
+  PlayerPreferences(Engine& engine, std::ostream& warnings);
   ~PlayerPreferences() override;
   PlayerPreferences(const PlayerPreferences&) = delete;
   PlayerPreferences& operator=(const PlayerPreferences&) = delete;
@@ -42,10 +54,14 @@ class PlayerPreferences final : public EngineSystem {
   int launchCount() const { return launchCount_; }
 
   int GetCoins() const;
+  // A count below 0 is stored as 0.
   void UpdateCoins(int count);
+  // The sum saturates: a balance never passes the largest int.
   void GainCoins(int count);
 
+  // From 1 to MaxLevel, whatever the store holds.
   int GetLevel() const;
+  // Stays at MaxLevel once there.
   void IncreaseLevel();
 
   int GetWinCount() const;
@@ -75,6 +91,7 @@ class PlayerPreferences final : public EngineSystem {
   void AfterLateUpdate(float deltaTime) override;
 
  private:
+  void BringIntoRange(std::ostream& warnings);
   void CommitSessionResult();
 
   KeyValueStore& store_;

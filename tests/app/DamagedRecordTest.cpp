@@ -91,12 +91,17 @@ class DamagedRecordTest : public ::testing::Test {
   }
 
   // featherfall --headless --seconds 2 --data-dir <data>, as `uid` when given (root only).
-  Exit Play(uid_t uid = 0) {
+  Exit Play(uid_t uid = 0) { return Play({"--seconds", "2"}, uid); }
+  // featherfall --headless <how> --data-dir <data>.
+  Exit Play(const std::vector<std::string>& how, uid_t uid = 0) {
     const fs::path errFile = logs_ / ("stderr" + std::to_string(runs_) + ".txt");
     const fs::path events = logs_ / ("events" + std::to_string(runs_) + ".jsonl");
     ++runs_;
-    std::vector<std::string> args = {bin_,       "--headless", "--seconds", "2", "--data-dir",
-                                     data_.string(), "--events",   events.string()};
+    std::vector<std::string> args = {bin_, "--headless"};
+    args.insert(args.end(), how.begin(), how.end());
+    for (const std::string& a : {std::string("--data-dir"), data_.string(), std::string("--events"), events.string()}) {
+      args.push_back(a);
+    }
     const pid_t pid = ::fork();
     if (pid == 0) {
       const int out = ::open("/dev/null", O_WRONLY);
@@ -212,6 +217,65 @@ TEST_F(DamagedRecordTest, ReadOnlyDirectoryPlaysInMemoryAndLeavesTheRecordAlone)
   EXPECT_EQ(ReadFile(Record()), before);
   EXPECT_FALSE(fs::exists(Aside(1)));
 }
+
+struct OutOfRange {
+  const char* name;
+  int level, coin;            // stored before the launch
+  bool play;                  // play one level through with the autopilot, so a credit is added
+  int levelAfter, coinAfter;  // stored after the launch
+  const char* said;           // what the one warning names
+};
+void PrintTo(const OutOfRange& c, std::ostream* os) { *os << c.name; }
+
+class OutOfRangeRecordCases : public DamagedRecordTest, public ::testing::WithParamInterface<OutOfRange> {};
+
+// A level of 0 or below once made every launch stop with "no file found"; a level or a balance at
+// the top of the int range overflowed on the next win or credit. Now the game starts, keeps the
+// record's other values, says once what it brought into range, and the next launch is silent.
+TEST_P(OutOfRangeRecordCases, GameStartsWithTheValuesInRangeAndWarnsOnce) {
+  const OutOfRange& c = GetParam();
+  {
+    std::ostringstream quiet;
+    auto store = SqliteStore::Open(data_.string(), quiet);
+    store->SetInt("level", c.level);
+    store->SetInt("coin", c.coin);
+    store->SetInt("launch_count", 3);
+    store->SetString("player_name", "Robin");
+  }
+  const Exit first = c.play ? Play({"--autoplay", "--levels", "1", "--seed", "1"}) : Play();
+  ASSERT_EQ(first.code, 0) << first.err;
+  const std::vector<std::string> warnings = Lines(first.err);
+  ASSERT_EQ(warnings.size(), 1u) << first.err;
+  EXPECT_EQ(warnings[0].rfind("featherfall: warning: ", 0), 0u) << warnings[0];
+  EXPECT_NE(warnings[0].find(c.said), std::string::npos) << warnings[0];
+  ASSERT_EQ(CountContaining(first.events, "\"event\":\"level\""), 1u) << "the level was not built";
+  if (c.play) {
+    ASSERT_EQ(CountContaining(first.events, "\"event\":\"coins_credited\""), 1u);
+    EXPECT_EQ(CountContaining(first.events, "\"credited\":0,"), 0u) << "this seed must credit some coins";
+  }
+
+  const Exit second = Play();
+  ASSERT_EQ(second.code, 0) << second.err;
+  EXPECT_EQ(second.err, "");
+  std::ostringstream quiet;
+  auto after = SqliteStore::Open(data_.string(), quiet);
+  EXPECT_EQ(after->GetInt("level", 0), c.levelAfter);
+  EXPECT_EQ(after->GetInt("coin", -1), c.coinAfter);
+  EXPECT_EQ(after->GetInt("launch_count", 0), 5);
+  EXPECT_EQ(after->GetString("player_name", ""), "Robin");
+  EXPECT_FALSE(fs::exists(Aside(1))) << "a record with values out of range is no damaged file";
+}
+
+constexpr int MaxInt = 2147483647;
+constexpr int MaxLevel = 2147483645;
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, OutOfRangeRecordCases,
+    ::testing::Values(OutOfRange{"LevelZero", 0, 77, false, 1, 77, "level 0 -> 1"},
+                      OutOfRange{"NegativeLevel", -5, 77, false, 1, 77, "level -5 -> 1"},
+                      OutOfRange{"LargestLevelAndBalanceThenAWin", MaxInt, MaxInt, true, MaxLevel, MaxInt,
+                                 "level 2147483647 -> 2147483645"}),
+    [](const ::testing::TestParamInfo<OutOfRange>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ff

@@ -9,10 +9,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/store/MemoryStore.h"
@@ -143,6 +145,93 @@ TEST(PlayerPreferences, SkinIsStoredButEachRunStartsWithSkinZero) {
   Launch launch(store);
   EXPECT_EQ(PlayerPreferences::Instance().selectedSkinIndex(), 0);
   EXPECT_EQ(store.GetInt("active_skin", 0), 3);
+}
+
+// Values out of range in the store (a level of 0 has no layout; sums at the top of the int range
+// wrapped round to negative balances) are read back in range, stored that way, and reported in one
+// line; whatever was in range is kept, and a sound record launches silently.
+TEST(PlayerPreferences, StoredValuesOutOfRangeAreBroughtIntoRangeWithOneWarning) {
+  constexpr int Max = 2147483647;
+  struct Case {
+    const char* name;
+    int level, coin, wins;          // stored before the launch
+    int levelRead, coinRead;        // read back at once
+    int levelAfterWin, coinAfter;   // after one won level that credits 21
+    std::vector<std::string> said;  // what the warning names; empty: no warning
+  };
+  const Case cases[] = {
+      {"sound", 4, 26, 3, 4, 26, 5, 47, {}},
+      {"level 0", 0, 26, 3, 1, 26, 2, 47, {"level 0 -> 1"}},
+      {"negative level", -7, 26, 3, 1, 26, 2, 47, {"level -7 -> 1"}},
+      {"lowest int level", -Max - 1, 26, 3, 1, 26, 2, 47, {"level -2147483648 -> 1"}},
+      {"largest int level", Max, 26, 3, PlayerPreferences::MaxLevel, 26, PlayerPreferences::MaxLevel, 47,
+       {"level 2147483647 -> 2147483645"}},
+      {"highest level", PlayerPreferences::MaxLevel, 26, 3, PlayerPreferences::MaxLevel, 26,
+       PlayerPreferences::MaxLevel, 47, {}},
+      {"largest balance", 4, Max, 3, 4, Max, 5, Max, {}},
+      {"balance near the top", 4, Max - 5, 3, 4, Max - 5, 5, Max, {}},
+      {"negative balance and wins", 4, -2147483636, -1, 4, 0, 5, 21, {"coin -2147483636 -> 0", "win_count -1 -> 0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryStore store;
+    store.SetInt("level", c.level);
+    store.SetInt("coin", c.coin);
+    store.SetInt("win_count", c.wins);
+    store.SetInt("launch_count", Max);  // the launch count saturates too
+    store.SetString("player_name", "Robin");
+    std::ostringstream warnings;
+    Engine engine;
+    engine.SetService<KeyValueStore>(store);
+    PlayerPreferences& record = engine.AddService<PlayerPreferences>(engine, warnings);
+
+    EXPECT_EQ(record.GetLevel(), c.levelRead);
+    EXPECT_EQ(record.coins(), c.coinRead);
+    EXPECT_EQ(store.GetInt("level", 0), c.levelRead) << "stored in range, so the next launch is silent";
+    EXPECT_EQ(store.GetInt("coin", -1), c.coinRead);
+    EXPECT_EQ(record.launchCount(), Max);
+    EXPECT_EQ(record.GetPlayerName(), "Robin") << "nothing else is touched";
+    const std::string said = warnings.str();
+    if (c.said.empty()) {
+      EXPECT_EQ(said, "");
+    } else {
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+      EXPECT_EQ(said.rfind("featherfall: warning: ", 0), 0u) << said;
+      for (const std::string& part : c.said) EXPECT_NE(said.find(part), std::string::npos) << part << " in " << said;
+    }
+
+    record.BeginSessionResult();
+    record.GainCoins(21);
+    record.IncreaseLevel();
+    record.IncreaseWinCount();
+    EXPECT_EQ(record.GetLevel(), c.levelAfterWin);
+    EXPECT_EQ(record.coins(), c.coinAfter);
+    EXPECT_EQ(store.GetInt("coin", -1), c.coinAfter);
+    EXPECT_EQ(record.GetWinCount(), std::max(0, c.wins) + 1);
+  }
+}
+
+TEST(PlayerPreferences, CountersSaturateAndWritesBelowZeroStoreZero) {
+  constexpr int Max = 2147483647;
+  MemoryStore store;
+  store.SetInt("win_count", Max);
+  store.SetInt("lose_count", Max);
+  Launch launch(store);
+  PlayerPreferences& record = PlayerPreferences::Instance();
+  record.IncreaseWinCount();
+  record.IncreaseLoseCount();
+  EXPECT_EQ(store.GetInt("win_count", 0), Max);
+  EXPECT_EQ(store.GetInt("lose_count", 0), Max);
+  record.UpdateCoins(-3);
+  EXPECT_EQ(record.coins(), 0);
+  EXPECT_EQ(store.GetInt("coin", -1), 0);
+  record.UpdateCoins(Max);
+  record.GainCoins(Max);
+  EXPECT_EQ(record.coins(), Max);
+  record.GainCoins(-5);  // a debit, should one ever come, counts down from the true balance
+  EXPECT_EQ(record.coins(), Max - 5);
+  store.SetInt("level", 0);  // a stray write during the run reads back in range as well
+  EXPECT_EQ(record.GetLevel(), 1);
 }
 
 // The SQLite file is the desktop's record; the web keeps it in localStorage.
