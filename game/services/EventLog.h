@@ -19,6 +19,8 @@
 //   session_end       level (int), layout (int), result (string: "won" | "failed"), multiplier (int),
 //                     coins (int), credited (int), place (int), seconds (float: game time from the
 //                     start of play to the result screen's request)
+//   counter_failed    object (string), reason (string) — a seconds counter's label holds no number;
+//                     recorded when its steps start failing, not at every failed step
 //   analytics         name (string: "game_started" | "game_finished"), level (string),
 //                     completed (bool), score (float) — the last two on game_finished only
 // A field a recorder does not know may be left out; readers treat a missing field as absent.

@@ -8,6 +8,7 @@
 #include "game/presentation/SafeAreaWatcher.h"
 #include "game/presentation/Saniye.h"
 #include "game/presentation/UISafeArea.h"
+#include "game/services/EventLog.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Material.h"
 #include "platform/ui/Canvas.h"
@@ -163,6 +164,42 @@ TEST_F(PresentationTest, ACounterLabelThatIsNoNumberStaysUnchangedAndTheStepFail
     label.text = bad;
     EXPECT_THROW(o.AddComponent<Saniye>().SayiArt(), std::invalid_argument) << bad;
     EXPECT_EQ(label.text, bad);
+  }
+}
+
+// Once a second the step runs from the engine's timed invocation: a bad label used to throw out of
+// the frame and end the game. It costs only its own counter now, which counts on from the next number
+// it finds, while a sound counter beside it goes on counting.
+TEST_F(PresentationTest, ACounterThatCannotCountStopsNeitherTheFrameNorItsNeighbour) {
+  const char* bad[] = {"", "abc", "12a", "1.5", "99999999999999999999", "9223372036854775807"};
+  for (const char* text : bad) {
+    SCOPED_TRACE(text);
+    SceneObject& good = scene.CreateObject("Seconds");
+    Text& goodLabel = good.AddComponent<Text>();
+    goodLabel.text = "0";
+    good.AddComponent<Saniye>();
+    SceneObject& broken = scene.CreateObject("Broken");
+    Text& label = broken.AddComponent<Text>();
+    label.text = text;
+    broken.AddComponent<Saniye>();
+    const std::size_t before = engine.Service<EventLog>().Named("counter_failed").size();
+
+    ASSERT_NO_THROW(Seconds(3.5));  // steps at once and 1, 2 and 3 s later
+    EXPECT_EQ(label.text, text);
+    EXPECT_EQ(goodLabel.text, "4");
+    const auto failed = engine.Service<EventLog>().Named("counter_failed");
+    ASSERT_EQ(failed.size(), before + 1) << "one event for the run of failing steps";
+    EXPECT_EQ(failed.back()->String("object"), "Broken");
+
+    label.text = "41";
+    Seconds(1.0);
+    EXPECT_EQ(label.text, "42");
+    label.text = "x";
+    Seconds(1.0);
+    EXPECT_EQ(engine.Service<EventLog>().Named("counter_failed").size(), before + 2) << "a new run of failures";
+    scene.Destroy(good);
+    scene.Destroy(broken);
+    Frame();
   }
 }
 
