@@ -7,10 +7,19 @@
 
 namespace ff {
 
+ControllerSection::ControllerSection(GUIManager& gui) : gui_(gui) {
+  for (std::size_t i = 0; i < Restored.size(); ++i) {
+    sceneAlpha_[i] = UiElements::Alpha(UiElements::Child(*gui_._controllerUi, Restored[i]));
+  }
+}
+
 void ControllerSection::Init() {
   SceneObject& section = *gui_._controllerUi;
   if (section.activeSelf()) return;
   section.SetActive(true);
+  for (std::size_t i = 0; i < Restored.size(); ++i) {
+    UiElements::Fade(UiElements::Child(section, Restored[i]), sceneAlpha_[i], GUIManager::ControllSectionFadeInDuration);
+  }
   SceneObject& finger = UiElements::Child(section, "Finger");
   Tweens::MoveLocalX(finger.transform(), -85.0f, GUIManager::ControllerUiFingerSpeed)
       .SetEase(Ease::InOutSine)

@@ -10,6 +10,9 @@
 
 namespace ff {
 
+LevelFailedSection::LevelFailedSection(GUIManager& gui)
+    : gui_(gui), sadFaceAlpha_(UiElements::Alpha(UiElements::Child(*gui_._levelFailedSectionUi, "SadFace"))) {}
+
 void LevelFailedSection::Init() {
   SceneObject& screen = *gui_._levelFailedSectionUi;
   if (screen.activeSelf()) return;
@@ -19,6 +22,7 @@ void LevelFailedSection::Init() {
   UiElements::Fade(titleText, 1.0f, 0.5f);
   const int title = gui_.engine().random().Range(0, static_cast<int>(gui_._failTexts.size()));
   UiElements::TextOf(titleText).text = gui_._failTexts[static_cast<std::size_t>(title)];
+  UiElements::Fade(UiElements::Child(screen, "SadFace"), sadFaceAlpha_, 0.5f);
 
   gui_._isTransition = true;
   Ref<GUIManager> gui(gui_);

@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTweens.h"
 
 namespace ff {
@@ -35,6 +36,9 @@ void LevelSuccessSection::Init(float levelCoinCollectedAmount, float gainedMulti
   UiElements::Fade(multiplierText, 1.0f, 0.5f);
   UiElements::TextOf(multiplierText).text = UiElements::GeneralNumber(gainedMultiplier) + "x";
 
+  // A screen that was never shown has never been laid out: its icon would still sit at the canvas's
+  // corner. Lay the interface out now, so the coins start beside the icon from the first opening on.
+  gui_.engine().Service<UiSystem>().Layout();
   const Vec3 iconPosition = icon.transform().position();
   const int earned = static_cast<int>(std::trunc(static_cast<double>(levelCoinCollectedAmount) * gainedMultiplier));
   UiElements::Fade(earnedText, 1.0f, 0.5f);

@@ -56,6 +56,11 @@ Tween UiElements::Fade(SceneObject& element, float alpha, float duration) {
   return UiTweens::Fade(TextOf(element), alpha, duration);
 }
 
+float UiElements::Alpha(SceneObject& element) {
+  if (Image* i = element.GetComponent<Image>()) return i->color.a;
+  return TextOf(element).color.a;
+}
+
 std::string UiElements::GeneralNumber(double value) {
   if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15) {
     return std::to_string(static_cast<long long>(value));

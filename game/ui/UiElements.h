@@ -25,6 +25,8 @@ class UiElements {
 
   // Fades the element's image, or its text label when it has no image.
   static Tween Fade(SceneObject& element, float alpha, float duration);
+  // The alpha of the graphic that Fade fades.
+  static float Alpha(SceneObject& element);
 
   // A number as the labels write it: whole values without a decimal part, others with up to seven
   // significant digits ("7", "2.5").
