@@ -77,7 +77,9 @@ void GUIManager::OnCreate() {
   _levelCompletedSprite = LoadSprite(engine(), "Canvas/levelCompleted");
   _levelNextSprite = LoadSprite(engine(), "Canvas/levelNext");
   _levelCurrentSprite = LoadSprite(engine(), "Canvas/levelCurrent");
-  _dimBgPanel = UiElements::Child(safeArea, DimObjBgName);
+  // The dimmer is the canvas's own child, not the safe area's: it covers the whole screen, notch and
+  // rounded corners included, while the sections it dims keep clear of them.
+  _dimBgPanel = UiElements::Child(self, DimObjBgName);
   _controllerUi = UiElements::Child(safeArea, ControllerUiObjName);
   _levelsSectionUi = UiElements::Child(safeArea, LevelsSectionObjName);
   _levelSuccessSectionUi = UiElements::Child(self, LevelSuccessSectionUiObjName);

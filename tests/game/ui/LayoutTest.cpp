@@ -61,5 +61,48 @@ INSTANTIATE_TEST_SUITE_P(Screens, LayoutFitTest, ::testing::Values(Vec2(1080, 19
                                   std::to_string(static_cast<int>(info.param.y));
                          });
 
+// Phones with a notch, a home bar or a cut-out at the side: the sections keep to the safe area while
+// the dimmer behind a result screen darkens every pixel, the strips outside the safe area included.
+struct NotchedPhone {
+  const char* name;
+  int w, h;
+  Rect safe;
+};
+void PrintTo(const NotchedPhone& c, std::ostream* os) { *os << c.name; }
+
+class DimmerOnNotchedPhones : public ScreensTest, public ::testing::WithParamInterface<NotchedPhone> {};
+
+TEST_P(DimmerOnNotchedPhones, CoversTheWholeScreenWhileTheSectionsKeepToTheSafeArea) {
+  const NotchedPhone& c = GetParam();
+  engine.screen().SetSize(c.w, c.h);
+  engine.screen().SetSafeArea(c.safe);
+  Build(1, 0);
+  StartUp();
+  Key(Key::H);
+  Seconds(1.0);
+  gui->SetUIState(UIState::FailLevel);
+  Seconds(1.0);
+  engine.Service<UiSystem>().Layout();
+  const Rect dim = Obj("DIMBg").GetComponent<RectTransform>()->screenRect();
+  EXPECT_NEAR(dim.xMin(), 0.0f, 0.5f);
+  EXPECT_NEAR(dim.yMin(), 0.0f, 0.5f);
+  EXPECT_NEAR(dim.xMax(), static_cast<float>(c.w), 0.5f);
+  EXPECT_NEAR(dim.yMax(), static_cast<float>(c.h), 0.5f);
+  EXPECT_NEAR(Obj("DIMBg").GetComponent<Image>()->color.a, GUIManager::DimAmount, 1e-4f);
+  for (const char* section : {"SafeArea/CollectibleSection", "SafeArea/CurrentLevelProgress"}) {
+    const Rect r = Obj(section).GetComponent<RectTransform>()->screenRect();
+    EXPECT_GE(r.xMin(), c.safe.xMin() - 0.5f) << section;
+    EXPECT_GE(r.yMin(), c.safe.yMin() - 0.5f) << section;
+    EXPECT_LE(r.xMax(), c.safe.xMax() + 0.5f) << section;
+    EXPECT_LE(r.yMax(), c.safe.yMax() + 0.5f) << section;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, DimmerOnNotchedPhones,
+                         ::testing::Values(NotchedPhone{"NotchAndHomeBar", 1080, 2340, Rect(0, 102, 1080, 2118)},
+                                           NotchedPhone{"NotchOnly", 1170, 2532, Rect(0, 0, 1170, 2391)},
+                                           NotchedPhone{"LandscapeSideCutOut", 2340, 1080, Rect(132, 63, 2076, 1017)}),
+                         [](const ::testing::TestParamInfo<NotchedPhone>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace ff::test

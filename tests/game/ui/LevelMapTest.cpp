@@ -102,13 +102,13 @@ TEST_F(LevelMapTest, TheDimmerIgnoresARepeatedShowAndARepeatedHide) {
   gui->DoDimBg([&runs] { runs += 10; });
   Seconds(0.4);
   EXPECT_EQ(runs, 1);
-  EXPECT_NEAR(Obj("SafeArea/DIMBg").GetComponent<Image>()->color.a, GUIManager::DimAmount, 1e-4f);
+  EXPECT_NEAR(Obj("DIMBg").GetComponent<Image>()->color.a, GUIManager::DimAmount, 1e-4f);
   gui->KillDimBg();
   Seconds(0.4);
-  EXPECT_FALSE(Active("SafeArea/DIMBg"));
+  EXPECT_FALSE(Active("DIMBg"));
   gui->KillDimBg();
   Frame();
-  EXPECT_FALSE(Active("SafeArea/DIMBg"));
+  EXPECT_FALSE(Active("DIMBg"));
 }
 
 }  // namespace

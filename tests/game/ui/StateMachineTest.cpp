@@ -27,7 +27,7 @@ TEST_F(ScreensTest, StartUpsTwoMenuRequestsShowEachSectionOnceAndTheMenuAfterThe
   EXPECT_EQ(TextAt("SafeArea/CollectibleSection/CollectibleText"), "37");
   EXPECT_EQ(UiStateEvents("MainMenu"), 2);
   EXPECT_FALSE(Active("SafeArea/CurrentLevelProgress"));
-  EXPECT_FALSE(Active("SafeArea/DIMBg"));
+  EXPECT_FALSE(Active("DIMBg"));
   EXPECT_FALSE(Active("LevelSuccessSection"));
   EXPECT_FALSE(Active("LevelFailedSection"));
 }
@@ -86,7 +86,7 @@ TEST_F(ScreensTest, KeyJShowsTheSuccessScreenWithSevenTimesFifteenCoins) {
   Key(Key::J);
   Seconds(0.27);  // the dimmer has faded in: the screen opens
   ASSERT_TRUE(Active("LevelSuccessSection"));
-  EXPECT_TRUE(Active("SafeArea/DIMBg"));
+  EXPECT_TRUE(Active("DIMBg"));
   EXPECT_EQ(TextAt("LevelSuccessSection/MultiplierAmountText"), "7x");
   EXPECT_EQ(TextAt("LevelSuccessSection/ButtonRewarded/RewardedMultiplierAmountText"), "28x");
   EXPECT_EQ(TextAt("LevelSuccessSection/ButtonRewarded/EarnedAmountTextButtonRewarded"), "420");
@@ -146,7 +146,7 @@ TEST_F(ScreensTest, AResultButtonTakesOnePressAndOnlyOnceTheScreenHasAppeared) {
 
   Seconds(1.0);
   EXPECT_FALSE(Active("LevelFailedSection"));
-  EXPECT_FALSE(Active("SafeArea/DIMBg"));
+  EXPECT_FALSE(Active("DIMBg"));
   EXPECT_FALSE(Active("SafeArea/CurrentLevelProgress"));
   EXPECT_TRUE(Active("SafeArea/LevelsSection"));
   EXPECT_EQ(gui->guiActiveState, UIState::MainMenu);
