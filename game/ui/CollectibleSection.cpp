@@ -64,7 +64,7 @@ void CollectibleSection::PlayCoinSound() const {
 }
 
 void CollectibleSection::AddCollectibleToUI(int amountToAdd, float iconSpreadFactor, float animSpeedMultiplier,
-                                            bool centerPlayer, Vec3 fromPosition) {
+                                            bool centerPlayer, Vec3 fromPosition, std::optional<int> countTo) {
   SceneObject& counter = *gui_._collectibleUi;
   SceneObject& icon = *gui_._collectibleUiIcon;
   Text& label = UiElements::TextOf(*gui_._collectibleUiText);
@@ -81,7 +81,7 @@ void CollectibleSection::AddCollectibleToUI(int amountToAdd, float iconSpreadFac
   const float quarter = GUIManager::AddCollectibleAnimDuration * 0.25f / animSpeedMultiplier;
 
   const int from = UiElements::ParseInt(label.text);
-  countTarget_ = from + amountToAdd;
+  countTarget_ = countTo ? std::max(from, *countTo) : UiElements::SaturatingAdd(from, amountToAdd);
   UiTweens::Counter(label, from, countTarget_, half, false).SetDelay(half);
 
   const int icons = std::min(amountToAdd, GUIManager::MaxIconAmount);

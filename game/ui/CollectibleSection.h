@@ -4,6 +4,8 @@
 // only this class writes it, always as plain digits.
 #pragma once
 
+#include <optional>
+
 #include "platform/math/Vector.h"
 
 namespace ff {
@@ -22,8 +24,10 @@ class CollectibleSection {
   void Kill();
   void ResetCoinNumerator(int amount);
   void CollectibleUpdatedAnim();
+  // Flies min(amountToAdd, 20) icons and counts up by amountToAdd; or, given `countTo`, up to that
+  // figure (never down: a label already past it stays).
   void AddCollectibleToUI(int amountToAdd, float iconSpreadFactor, float animSpeedMultiplier, bool centerPlayer,
-                          Vec3 fromPosition);
+                          Vec3 fromPosition, std::optional<int> countTo = std::nullopt);
   void AddFloatingText(float amountToAdd, float textAnimDuration, Vec3 textStartPos);
   void FloatingTextComplete();
 

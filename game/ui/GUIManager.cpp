@@ -243,6 +243,13 @@ void GUIManager::AddCollectibleToUI(int amountToAdd, float iconSpreadFactor, flo
       {amountToAdd, iconSpreadFactor, animSpeedMultiplier, textActive, centerPlayer, fromPosition});
   collectible_->AddCollectibleToUI(amountToAdd, iconSpreadFactor, animSpeedMultiplier, centerPlayer, fromPosition);
 }
+void GUIManager::AddEarnedCoinsToUI(int earned, Vec3 fromPosition) {
+  constexpr float Scatter = 100.0f;
+  KeepLatest(collectibleRequests_);
+  collectibleRequests_.push_back({earned, Scatter, 1.0f, false, false, fromPosition});
+  collectible_->AddCollectibleToUI(earned, Scatter, 1.0f, false, fromPosition,
+                                   UiElements::SaturatingAdd(CurrentCoinAmount, earned));
+}
 void GUIManager::AddFloatingText(float amountToAdd, float textAnimDuration, Vec3 textStartPos) {
   KeepLatest(floatingTexts_);
   floatingTexts_.push_back({amountToAdd, textAnimDuration, textStartPos});

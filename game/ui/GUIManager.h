@@ -154,6 +154,10 @@ class GUIManager : public Cloneable<GUIManager> {
   void AddCollectibleToUI(int amountToAdd = 1, float iconSpreadFactor = DefaultCollectibleSpreadFactor,
                           float animSpeedMultiplier = 1.0f, bool textActive = true, bool centerPlayer = true,
                           Vec3 fromPosition = Vec3(0.0f));
+  // The success screen's coins: they fly like AddCollectibleToUI's (scatter 100, speed 1), but the
+  // counter runs up to the balance they will make, CurrentCoinAmount + earned, and not to the level's
+  // coins it showed during play plus the earned amount, which the balance never reaches.
+  void AddEarnedCoinsToUI(int earned, Vec3 fromPosition);
   void AddFloatingText(float amountToAdd, float textAnimDuration, Vec3 textStartPos);
   void FloatingTextComplete();
   // --- level map, tutorial, dimmer

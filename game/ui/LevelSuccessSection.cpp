@@ -1,6 +1,7 @@
 // Opening and closing of the success screen.
 #include "game/ui/LevelSuccessSection.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/ui/GUIManager.h"
@@ -40,7 +41,9 @@ void LevelSuccessSection::Init(float levelCoinCollectedAmount, float gainedMulti
   // corner. Lay the interface out now, so the coins start beside the icon from the first opening on.
   gui_.engine().Service<UiSystem>().Layout();
   const Vec3 iconPosition = icon.transform().position();
-  const int earned = static_cast<int>(std::trunc(static_cast<double>(levelCoinCollectedAmount) * gainedMultiplier));
+  // Held within the int range: a cast of a value beyond it would be undefined.
+  const int earned = static_cast<int>(std::clamp(std::trunc(static_cast<double>(levelCoinCollectedAmount) * gainedMultiplier),
+                                                 -2147483648.0, 2147483647.0));
   UiElements::Fade(earnedText, 1.0f, 0.5f);
   UiTweens::Counter(UiElements::TextOf(earnedText), 0, earned, 0.75f, true);
 
@@ -51,7 +54,7 @@ void LevelSuccessSection::Init(float levelCoinCollectedAmount, float gainedMulti
   const float flyX = iconPosition.x + 75.0f * scale, flyY = iconPosition.y - 50.0f * scale, flyZ = iconPosition.z;
   UiElements::Fade(icon, 1.0f, 0.25f).OnComplete([gui, earned, flyX, flyY, flyZ] {
     if (!gui) return;
-    gui->AddCollectibleToUI(earned, 100.0f, 1.0f, false, false, Vec3(flyX, flyY, flyZ));
+    gui->AddEarnedCoinsToUI(earned, Vec3(flyX, flyY, flyZ));
   });
 
   const float rewardedFactor = GUIManager::RewardedCoinMultiplier;

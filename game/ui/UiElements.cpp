@@ -2,7 +2,9 @@
 #include "game/ui/UiElements.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -76,6 +78,15 @@ int UiElements::ParseInt(std::string_view text) {
   const int v = std::stoi(s, &used);
   if (used != s.size()) throw std::invalid_argument("not an integer: " + s);
   return v;
+}
+
+}  // namespace ff
+
+namespace ff {
+
+int UiElements::SaturatingAdd(int a, int b) {
+  const long long sum = static_cast<long long>(a) + b;
+  return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace ff

@@ -34,6 +34,8 @@ class UiElements {
   // The label's text as an integer; std::invalid_argument when it is none (the count label must only
   // ever hold plain digits).
   static int ParseInt(std::string_view text);
+  // a + b, held at the ends of the int range instead of wrapping round.
+  static int SaturatingAdd(int a, int b);
 };
 
 }  // namespace ff

@@ -204,7 +204,7 @@ TEST_F(ScreensTest, TheAutopilotsTapPointReachesTheShownScreensButtonThroughTheH
   Seconds(1.0);
   gui->SetUIState(UIState::SucessLevel, true, 4.0f, 3.0f);
   Seconds(1.0);
-  EXPECT_EQ(gui->coinCounter(), 12);  // play counted from zero, the screen added 4 x 3
+  EXPECT_EQ(gui->coinCounter(), 32);  // the screen counts up to the balance its 4 x 3 will make
   ASSERT_TRUE(gui->ResultButtonScreenPoint(ButtonType::Rewarded, point));
   Tap(point);
   EXPECT_FALSE(gui->buttonState());
