@@ -19,14 +19,27 @@ const TextLayout& Text::Layout(const Rect& box) const {
   const Font& f = font();
   Cache& c = cache_;
   if (!c.valid || c.font != &f || c.text != text || c.fontSize != fontSize || c.alignment != alignment ||
-      c.richText != richText || !(c.box == box)) {
+      c.richText != richText || c.shrinkToFit != shrinkToFit || !(c.box == box)) {
     c.font = &f;
     c.text = text;
     c.fontSize = fontSize;
     c.alignment = alignment;
     c.richText = richText;
+    c.shrinkToFit = shrinkToFit;
     c.box = box;
-    c.layout = TextLayout::Build(f, Runs(), alignment, box);
+    std::vector<RichText::Run> runs = Runs();
+    if (shrinkToFit && box.width > 0.0f && box.height > 0.0f) {
+      // Advances and line heights scale with the size, so one factor fits the widest line and the
+      // lines' total height at once.
+      const Vec2 natural = TextLayout::Measure(f, runs);
+      float factor = 1.0f;
+      if (natural.x > box.width) factor = box.width / natural.x;
+      if (natural.y * factor > box.height) factor = box.height / natural.y;
+      if (factor < 1.0f) {
+        for (RichText::Run& r : runs) r.size *= factor;
+      }
+    }
+    c.layout = TextLayout::Build(f, runs, alignment, box);
     c.valid = true;
   }
   return c.layout;

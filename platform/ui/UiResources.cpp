@@ -47,6 +47,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     f.Read("fontSize", c.fontSize);
     f.Read("alignment", c.alignment);
     f.Read("richText", c.richText);
+    f.Read("shrinkToFit", c.shrinkToFit);
     f.Read("raycastTarget", c.raycastTarget);
   });
   registry.Register<Button>("Button", [](Button& c, FieldReader& f) { f.Read("interactable", c.interactable); });

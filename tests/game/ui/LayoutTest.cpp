@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ScreensFixture.h"
+#include "platform/ui/TextLayout.h"
 #include "platform/ui/UiSystem.h"
 
 namespace ff::test {
@@ -103,6 +104,45 @@ INSTANTIATE_TEST_SUITE_P(Phones, DimmerOnNotchedPhones,
                                            NotchedPhone{"NotchOnly", 1170, 2532, Rect(0, 0, 1170, 2391)},
                                            NotchedPhone{"LandscapeSideCutOut", 2340, 1080, Rect(132, 63, 2076, 1017)}),
                          [](const ::testing::TestParamInfo<NotchedPhone>& info) { return std::string(info.param.name); });
+
+// The coin counter on the reference screen and on a narrow phone: any balance the record can hold,
+// up to the largest int, is drawn inside the counter's background and clear of its icon; a short one
+// keeps the label's own font size.
+class CounterFitTest : public ScreensTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CounterFitTest, AnyBalanceFitsTheCounterBesideItsIcon) {
+  for (Vec2 size : {Vec2(1080, 1920), Vec2(720, 1560)}) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y)));
+    engine.screen().SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+    if (gui == nullptr) {
+      Build(1, GetParam());
+      StartUp();
+    }
+    engine.Service<UiSystem>().Layout();
+    const Text& label = *Obj("SafeArea/CollectibleSection/CollectibleText").GetComponent<Text>();
+    ASSERT_EQ(label.text, std::to_string(GetParam()));
+    const RectTransform& rt = *Obj("SafeArea/CollectibleSection/CollectibleText").GetComponent<RectTransform>();
+    const TextLayout& layout = label.Layout(rt.rect());
+    const Rect own = layout.bounds();
+    const Vec2 lo = rt.toScreen().Apply(Vec2(own.xMin(), own.yMin()));
+    const Vec2 hi = rt.toScreen().Apply(Vec2(own.xMax(), own.yMax()));
+    const Rect bg = Obj("SafeArea/CollectibleSection/CollectibleBG").GetComponent<RectTransform>()->screenRect();
+    const Rect icon = Obj("SafeArea/CollectibleSection/CollectibleIcon").GetComponent<RectTransform>()->screenRect();
+    EXPECT_GE(lo.x, icon.xMax() + 1.0f) << "the figure touches the icon";
+    EXPECT_LE(hi.x, bg.xMax() + 0.5f) << "the figure runs out of its box";
+    EXPECT_LE(hi.x, size.x) << "the figure runs off the screen";
+    EXPECT_GE(lo.y, bg.yMin() - 0.5f);
+    EXPECT_LE(hi.y, bg.yMax() + 0.5f);
+    ASSERT_FALSE(layout.glyphs().empty());
+    if (GetParam() < 100000) {
+      EXPECT_FLOAT_EQ(layout.glyphs()[0].size, label.fontSize) << "a short figure is not shrunk";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Balances, CounterFitTest,
+                         ::testing::Values(0, 7, 1234, 99999, 1234567, 12345678, 88888888, 999999999, 2147483647),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param); });
 
 }  // namespace
 }  // namespace ff::test

@@ -1,4 +1,5 @@
 // Size tags, UTF-8 decoding, and measuring and placing text with the interface font.
+#include <cmath>
 #include <vector>
 
 #include "UiFixture.h"
@@ -126,6 +127,57 @@ TEST_F(UiTest, LabelLayoutFollowsItsText) {
   EXPECT_EQ(label.Layout(Rt(o).rect()).glyphs().size(), 5u);
   EXPECT_EQ(ui().drawList().size(), 1u);
   EXPECT_EQ(ui().drawList()[0].text, &label);
+}
+
+// A label that shrinks to fit keeps a text that fits as it is and draws a wider or taller one smaller,
+// every run by the same factor, so that the text just fills its rectangle; one that does not shrink
+// lets the text run over its edges.
+TEST_F(UiTest, ALabelThatShrinksToFitStaysInsideItsRectangle) {
+  MakeCanvas(1080, 1920);
+  struct Case {
+    const char* text;
+    Vec2 box;
+    bool shrinks;
+  };
+  const Case cases[] = {
+      {"1234", Vec2(400, 100), false},
+      {"2147483647", Vec2(210, 96), true},
+      {"<size=80>12</size>345678", Vec2(150, 96), true},
+      {"1\n2\n3", Vec2(400, 100), true},
+      {"", Vec2(10, 10), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    SceneObject& o = Element("Label", nullptr, Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(0.0f), c.box);
+    auto& label = o.AddComponent<Text>();
+    label.text = c.text;
+    label.fontSize = 56.0f;
+    ui().Layout();
+    const Rect box = Rt(o).rect();
+    const TextLayout natural = label.Layout(box);
+    label.shrinkToFit = true;
+    const TextLayout& fitted = label.Layout(box);
+    EXPECT_EQ(natural.bounds().width > box.width + 0.01f || natural.bounds().height > box.height + 0.01f, c.shrinks);
+    EXPECT_LE(fitted.bounds().width, box.width + 0.01f);
+    EXPECT_LE(fitted.bounds().height, box.height + 0.01f);
+    ASSERT_EQ(fitted.glyphs().size(), natural.glyphs().size());
+    if (c.shrinks) {
+      // Fills the rectangle in the direction that was too small, and every glyph by one factor.
+      EXPECT_TRUE(std::abs(fitted.bounds().width - box.width) < 0.05f ||
+                  std::abs(fitted.bounds().height - box.height) < 0.05f);
+      const float factor = fitted.glyphs()[0].size / natural.glyphs()[0].size;
+      EXPECT_LT(factor, 1.0f);
+      for (std::size_t i = 0; i < fitted.glyphs().size(); ++i) {
+        EXPECT_NEAR(fitted.glyphs()[i].size, natural.glyphs()[i].size * factor, 1e-3f) << i;
+      }
+    } else {
+      for (std::size_t i = 0; i < fitted.glyphs().size(); ++i) EXPECT_EQ(fitted.glyphs()[i].size, natural.glyphs()[i].size);
+    }
+    Text copy(label);
+    EXPECT_TRUE(copy.shrinkToFit);
+    scene.Destroy(o);
+    Frame();
+  }
 }
 
 }  // namespace
