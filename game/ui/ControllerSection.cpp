@@ -18,7 +18,8 @@ void ControllerSection::Init() {
   if (section.activeSelf()) return;
   section.SetActive(true);
   for (std::size_t i = 0; i < Restored.size(); ++i) {
-    UiElements::Fade(UiElements::Child(section, Restored[i]), sceneAlpha_[i], GUIManager::ControllSectionFadeInDuration);
+    UiElements::Fade(UiElements::Child(section, Restored[i]), sceneAlpha_[i],
+                     GUIManager::ControllSectionFadeInDuration);
   }
   SceneObject& finger = UiElements::Child(section, "Finger");
   Tweens::MoveLocalX(finger.transform(), -85.0f, GUIManager::ControllerUiFingerSpeed)

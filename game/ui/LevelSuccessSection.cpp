@@ -42,8 +42,8 @@ void LevelSuccessSection::Init(float levelCoinCollectedAmount, float gainedMulti
   gui_.engine().Service<UiSystem>().Layout();
   const Vec3 iconPosition = icon.transform().position();
   // Held within the int range: a cast of a value beyond it would be undefined.
-  const int earned = static_cast<int>(std::clamp(std::trunc(static_cast<double>(levelCoinCollectedAmount) * gainedMultiplier),
-                                                 -2147483648.0, 2147483647.0));
+  const double product = std::trunc(static_cast<double>(levelCoinCollectedAmount) * gainedMultiplier);
+  const int earned = static_cast<int>(std::clamp(product, -2147483648.0, 2147483647.0));
   UiElements::Fade(earnedText, 1.0f, 0.5f);
   UiTweens::Counter(UiElements::TextOf(earnedText), 0, earned, 0.75f, true);
 

@@ -103,7 +103,9 @@ INSTANTIATE_TEST_SUITE_P(Phones, DimmerOnNotchedPhones,
                          ::testing::Values(NotchedPhone{"NotchAndHomeBar", 1080, 2340, Rect(0, 102, 1080, 2118)},
                                            NotchedPhone{"NotchOnly", 1170, 2532, Rect(0, 0, 1170, 2391)},
                                            NotchedPhone{"LandscapeSideCutOut", 2340, 1080, Rect(132, 63, 2076, 1017)}),
-                         [](const ::testing::TestParamInfo<NotchedPhone>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<NotchedPhone>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // The coin counter on the reference screen and on a narrow phone: any balance the record can hold,
 // up to the largest int, is drawn inside the counter's background and clear of its icon; a short one

@@ -45,10 +45,9 @@ TEST_F(ReopeningTest, TheSuccessScreensCoinsStartBesideItsIconAtEveryOpening) {
     EXPECT_NEAR(from.y, icon.y - 50.0f * scale, 0.5f);
     // The icons themselves burst from there: within their first scatter of the launch point.
     std::vector<Vec3> icons;
+    const Transform& counterIcon = Obj("SafeArea/CollectibleSection/CollectibleIcon").transform();
     for (Transform* c : Obj("SafeArea/CollectibleSection").transform().children()) {
-      if (c->gameObject().name() == "CollectibleIcon" && c != &Obj("SafeArea/CollectibleSection/CollectibleIcon").transform()) {
-        icons.push_back(c->position());
-      }
+      if (c->gameObject().name() == "CollectibleIcon" && c != &counterIcon) icons.push_back(c->position());
     }
     ASSERT_EQ(icons.size(), 20u);
     Vec3 mean(0.0f);

@@ -171,7 +171,9 @@ TEST_F(UiTest, ALabelThatShrinksToFitStaysInsideItsRectangle) {
         EXPECT_NEAR(fitted.glyphs()[i].size, natural.glyphs()[i].size * factor, 1e-3f) << i;
       }
     } else {
-      for (std::size_t i = 0; i < fitted.glyphs().size(); ++i) EXPECT_EQ(fitted.glyphs()[i].size, natural.glyphs()[i].size);
+      for (std::size_t i = 0; i < fitted.glyphs().size(); ++i) {
+        EXPECT_EQ(fitted.glyphs()[i].size, natural.glyphs()[i].size);
+      }
     }
     Text copy(label);
     EXPECT_TRUE(copy.shrinkToFit);
