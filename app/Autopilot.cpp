@@ -39,7 +39,7 @@ constexpr float TrapMargin = 1.4f;
 constexpr float EnemyReach = 4.0f;
 constexpr float PickupReach = 1.2f;
 // Bonus walls: half their width, and the room the body needs to pass one by.
-constexpr float WallHalfWidth = 6.0f;
+constexpr float WallHalfWidth = 12.0f;
 constexpr float WallClearance = 1.6f;
 // A wing of glide carries a runner this far (glide speed times the shedding interval).
 constexpr float GlidePerWing = 1.8f;

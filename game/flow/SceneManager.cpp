@@ -225,10 +225,12 @@ void SceneManager::AdjustCamera() {
   animManager->SetCameraOffset(Vec3(3.0f, n / 5.0f, -n / 5.0f));
 }
 
+// Bots that reached the line are off the course but still ahead of the player; bots knocked out by a
+// fall or a trap are out of the race.
 int SceneManager::GetCurProgress() {
   const Vec3 goal = finishLine->transform().position();
   const float d = glm::distance(player->transform().position(), goal);
-  int place = 1;
+  int place = 1 + botsFinished_;
   for (const auto& bot : enemies) {
     if (bot && glm::distance(bot->transform().position(), goal) <= d) ++place;
   }
@@ -301,6 +303,12 @@ void SceneManager::GainCoin(Vec3 pos) {
 // ---------------------------------------------------------------- finish line
 
 void SceneManager::RunBonusStage() {
+  // The player crossed the line behind the bots that finished before it: that is its place, whatever
+  // the racing position showed a step ago.
+  if (state == SceneState::InGame && !isBonusStageActive_) {
+    lastPlace_ = 1 + botsFinished_;
+    uiManager->UpdateRacingPos(lastPlace_);
+  }
   if (isBotFinished) {
     RunWinStage(1.0f);
     return;
@@ -337,6 +345,12 @@ void SceneManager::RunWinStage(float multiplier) {
   }
   if (animator) animator->SetAnimation(Animation::Win, -1, true);
   if (movement) movement->StopFlyUtils();
+  // Nothing drives the winner any more; left alone its body would keep the run's speed and slide
+  // away while it celebrates.
+  if (playerRigidbody) {
+    playerRigidbody->SetVelocity(Vec3(0.0f));
+    playerRigidbody->SetAngularVelocity(Vec3(0.0f));
+  }
   audioManager->Play(SoundEffect::Success, 1.0f, 1.0f);
   animManager->AnimateCamera(Vec3(0.0f, 7.0f, -12.0f), Vec3(0.0f, 2.0f, 0.0f), 1.5f);
   AfterInSession(3.0f, [this]() { RequestResult(true); });

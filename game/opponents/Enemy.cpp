@@ -9,6 +9,7 @@
 #include "game/character/CharAnimator.h"
 #include "game/flow/SceneManager.h"
 #include "game/services/AnimationManager.h"
+#include "game/services/EventLog.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -80,6 +81,7 @@ void Enemy::SetUp() {
   }
   rigidbody = gameObject().GetComponent<Rigidbody>();
   target = s.FindWithTag("Player");
+  FindDepthLimit();
   rotation = transform().localEulerAngles().y;
   agent = gameObject().GetComponent<NavMeshAgent>();
   // Level construction builds the mesh of every level it makes. An enemy placed in a scene built
@@ -134,11 +136,25 @@ void Enemy::ApplyGravity() {
   if (rigidbody && !rigidbody->isKinematic()) rigidbody->AddForce(Vec3(0.0f, -gravity, 0.0f), ForceMode::VelocityChange);
 }
 
-void Enemy::TryDie() {
-  if (transform().position().y < DepthLimit) Die();
+void Enemy::FindDepthLimit() {
+  if (hasDepthLimit_) return;
+  if (SceneObject* finish = scene().FindWithTag("FinishLine")) {
+    depthLimit = finish->transform().position().y - DepthBelowFinishLine;
+    hasDepthLimit_ = true;
+  }
 }
 
-void Enemy::Die() { scene().Destroy(gameObject()); }
+void Enemy::TryDie() {
+  FindDepthLimit();
+  if (transform().position().y < depthLimit) Die();
+}
+
+void Enemy::Die() {
+  if (gameObject().isDestroying()) return;
+  engine().Service<EventLog>().Record("enemy_removed",
+                                      {{"enemy", gameObject().name()}, {"height", transform().position().y}});
+  scene().Destroy(gameObject());
+}
 
 float Enemy::GetTargetDestinationAngle(const Vec3& targetPos) const {
   return Rotation::Heading(transform().position(), targetPos);
@@ -168,7 +184,12 @@ void Enemy::MoveTowardsPlayer() {
 
 void Enemy::CheckStrike() {
   if (!target || !sceneManager) return;
-  if (glm::distance(target->transform().position(), transform().position()) < hitDistance) sceneManager->Die();
+  if (glm::distance(target->transform().position(), transform().position()) >= hitDistance) return;
+  // Only the death that the session takes counts: later checks find the level over.
+  if (sceneManager->state == SceneState::InGame) {
+    engine().Service<EventLog>().Record("death", {{"runner", target->name()}, {"cause", "strike"}});
+  }
+  sceneManager->Die();
 }
 
 void Enemy::DisableAgent() {

@@ -39,8 +39,12 @@ class Enemy : public Cloneable<Enemy> {
   Ref<SceneObject> target;
   Ref<Rigidbody> rigidbody;
 
-  // Below this height an enemy has left the course for good.
+  // Below `depthLimit` an enemy has left the course for good. The courses descend, so it follows the
+  // course as the player's death height does: this far below the level's finish line. A scene without
+  // a finish line keeps the fixed DepthLimit.
   static constexpr float DepthLimit = -30.0f;
+  static constexpr float DepthBelowFinishLine = 50.0f;
+  float depthLimit = DepthLimit;
   // Where a hidden enemy waits, and how far a reveal raises it (a little more, so it drops onto its
   // platform instead of starting inside it).
   static constexpr float HideDepth = 10.0f;
@@ -84,7 +88,10 @@ class Enemy : public Cloneable<Enemy> {
   void EnableAgent();
   float GetTargetDestinationAngle(const Vec3& targetPos) const;
 
+  void FindDepthLimit();
+
   bool isSetUp_ = false;
+  bool hasDepthLimit_ = false;
   // The default machine made ahead by OnCreate, still to be handed over (empty once it is).
   AnimatorSettings readyMachine_;
   bool hasReadyMachine_ = false;

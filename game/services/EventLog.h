@@ -9,7 +9,9 @@
 //   wings             count (int: the runner's wings now), delta (int), runner (string: object name)
 //   gate              runner (string), before (int), after (int), added (int: wings the gate adds)
 //   booster           runner (string), on (bool)
-//   death             runner (string), cause (string: "trap", "fall", …)
+//   death             runner (string), cause (string: "trap", "fall", "strike")
+//   enemy_removed     enemy (string: object name), height (float: where it was when it removed
+//                     itself, below the course's removal height)
 //   bot_knocked_out   bot (string)
 //   bot_finished      place (int)
 //   bonus_stage       wings (int: wings the player brought to the bonus stage)

@@ -210,6 +210,15 @@ def gate_template(kind, number):
 
 
 BOT_DEATH_LIMIT = -200.0
+# A chaser removes itself this far below the finish line, as the player dies there.
+CHASER_REMOVAL_BELOW_FINISH = 50.0
+# A hidden chaser waits this far below where it stands (the reveal raises it back).
+CHASER_HIDE_DEPTH = 10.0
+# The field under the bonus walls, beyond the finish line.
+BONUS_FIELD = 175.0
+# No pickup, gate or hazard lies this near (across the ground) to where a runner stands before the
+# first touch: the runners already touch what they stand in while the menu shows.
+SPAWN_CLEAR = 3.0
 
 
 def bot_template():
@@ -290,6 +299,8 @@ class Course:
         self.y = 0.0             # the height of the road at self.z
         self.x = SPAWN[0]
         self.counts = {}
+        self.spawns = [SPAWN]
+        self.chasers = []  # (name, height) of every chaser where it waits at the start
 
     def use(self, group, template, name, pos, scale=None, rotation=None):
         self.counts[name] = self.counts.get(name, 0) + 1
@@ -375,6 +386,7 @@ class Course:
             node["scale"] = [1.5, 1.5, 1.5]
         self.counts[name] = self.counts.get(name, 0) + 1
         self.groups["Chasers"].append(node)
+        self.chasers.append((name, self.y + 0.02))
         return node
 
     def reveal_zone(self, z, enemies, width=20.0):
@@ -391,6 +403,7 @@ class Course:
                 node["scale"] = [1.5, 1.5, 1.5]
             self.counts[name] = self.counts.get(name, 0) + 1
             children.append(node)
+            self.chasers.append((name, self.y + 1.0 - 1.0 + 0.02 - CHASER_HIDE_DEPTH))
         self.counts["RevealZone"] = self.counts.get("RevealZone", 0) + 1
         self.groups["Chasers"].append({
             "name": "RevealZone", "position": r((self.x, self.y + 1.0, z)),
@@ -407,18 +420,37 @@ class Course:
     def finish(self):
         """The finish line, then a wide field under the bonus walls.
 
-        The walls drop 60, 85, ... beyond the line, up to 30 to either side: the field reaches just
-        past the first one, so a runner that steers to it on foot always wins something, and later
-        walls take wings to glide to.
+        The walls drop 60, 85, ... beyond the line, up to 30 to either side, and are 24 wide: the
+        field reaches past the fifth one, so a runner that flies straight on after the line meets one
+        on foot in nearly every level (one in about thirty misses all five), and a runner that steers
+        wins something for sure. The walls further on take wings to glide to.
         """
         self.platform(40.0, width=24.0, name="FinalPlatform")
         self.use("Goal", "FinishLine", "FinishLine", (self.x, self.y, self.z))
-        self.platform(72.0, width=80.0, name="BonusField")
+        self.platform(BONUS_FIELD, width=80.0, name="BonusField")
 
     def racers(self, spots):
         """Bots start beside and behind the player, so the player reaches the first wings first."""
+        self.spawns = [SPAWN] + [(SPAWN[0] + dx, SPAWN[1], SPAWN[2] + dz) for dx, dz in spots]
         for i, (dx, dz) in enumerate(spots):
             self.use("Racers", "Bot", "Bot%d" % (i + 1), (SPAWN[0] + dx, 0.01, SPAWN[2] + dz))
+
+    def check(self):
+        """What the game relies on of every layout; a layout that breaks one is not written."""
+        finish_y = self.groups["Goal"][0]["position"][1]
+        # The bots' death limit (bot_template) must stay below the player's, 50 under the finish.
+        assert finish_y - 50.0 > BOT_DEATH_LIMIT, "Level%d reaches below the bots' death limit" % self.number
+        removal = finish_y - CHASER_REMOVAL_BELOW_FINISH
+        for name, y in self.chasers:
+            assert y > removal + 1.0, "Level%d: a %s waits at %.2f, below the chasers' removal height %.2f" % (
+                self.number, name, y, removal)
+        for group in ("Pickups", "Gates", "Hazards"):
+            for node in self.groups[group]:
+                x, _, z = node["position"]
+                for sx, _, sz in self.spawns:
+                    d = ((x - sx) ** 2 + (z - sz) ** 2) ** 0.5
+                    assert d >= SPAWN_CLEAR, "Level%d: a %s lies %.2f from a runner's start (%.1f, %.1f)" % (
+                        self.number, node["name"], d, sx, sz)
 
     def node(self):
         children = [{"name": g, "children": nodes} for g, nodes in self.groups.items() if nodes]
@@ -450,7 +482,7 @@ def level1():
     c = Course(1)
     start(c)
     supply(c, c.z - 16, 9)
-    c.coins(c.z - 30, c.z - 18)
+    c.coins(c.z - 27, c.z - 18)
     c.gap(4, sink=3)
     s = c.platform(60)
     c.coins(s + 4, s + 20, dx=-3)
@@ -592,7 +624,7 @@ def level4():
     c = Course(4)
     start(c)
     supply(c, c.z - 20, 11)
-    c.coins(c.z - 32, c.z - 22)
+    c.coins(c.z - 27, c.z - 22)
     c.gap(4, sink=3)
     s = c.platform(60, dx=4)
     c.gate(s + 10, "Multiplier", 2)
@@ -650,8 +682,7 @@ def main():
         write(os.path.join(root, "Prefabs", "Course", name + ".prefab.json"), node)
     for make in (level1, level2, level3, level4):
         course = make()
-        # The bots' death limit (bot_template) must stay below the player's, 50 under the finish.
-        assert course.y - 50.0 > BOT_DEATH_LIMIT, "Level%d reaches below the bots' death limit" % course.number
+        course.check()
         write(os.path.join(root, "Prefabs", "Levels", "Level%d.prefab.json" % course.number), course.node())
         print("Level%d: length %.0f, bottom %.1f, %s" % (
             course.number, course.z - SPAWN[2], course.y,

@@ -12,6 +12,7 @@
 #include "game/character/Weapon.h"
 #include "platform/math/Hsv.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/WorldLabel.h"
 
@@ -232,6 +233,52 @@ TEST_F(FlowTest, RacingPositionCountsBotsAtOrAheadOfThePlayer) {
   EXPECT_EQ(sm->GetCurProgress(), 2);
   sm->enemies.clear();
   EXPECT_EQ(sm->GetCurProgress(), 1);
+}
+
+// A bot that reached the line is taken off the course but stays ahead of the player; one knocked out by
+// a fall or a trap is out of the race. The result line says the place the player crossed the line in.
+TEST_F(FlowTest, FinishedBotsStayAheadAndTheResultSaysWhereThePlayerFinished) {
+  Play();
+  const Vec3 f = sm->finishLine->transform().position();
+  auto at = [&](SceneObject& o, float distance) { o.transform().SetPosition(f - Vec3(0.0f, 0.0f, distance)); };
+  at(*sm->enemies[0], 40.0f);
+  at(*sm->enemies[1], 60.0f);
+  at(*sm->enemies[2], 80.0f);
+  at(*sm->player, 70.0f);
+  EXPECT_EQ(sm->GetCurProgress(), 3);
+  sm->SetBotFinished(true);
+  sm->KillBot(*sm->enemies[0]);
+  EXPECT_EQ(sm->GetCurProgress(), 3) << "a finished bot stays ahead";
+  sm->KillBot(*sm->enemies[0]);  // the one at 60 falls
+  EXPECT_EQ(sm->GetCurProgress(), 2) << "a knocked-out bot is out of the race";
+  at(*sm->player, 90.0f);  // the last bot is nearer the line now, but the player crosses first
+  EXPECT_EQ(sm->GetCurProgress(), 3);
+  sm->RunBonusStage();
+  EXPECT_EQ(sm->lastPlace(), 2);
+  EXPECT_EQ(gui->racingPos(), 2);
+  Seconds(3.1);
+  WaitForResultScreen();
+  ASSERT_TRUE(gui->PressResultButton());
+  Frames(2);
+  const EventLog::Event* end = log().Last("session_end");
+  ASSERT_NE(end, nullptr);
+  EXPECT_EQ(end->Int("place"), 2);
+  // The next session starts with nobody ahead.
+  lm->InitWithLevel(1);
+  Seconds(0.5);
+  sm->enemies.clear();
+  EXPECT_EQ(sm->GetCurProgress(), 1);
+}
+
+TEST_F(FlowTest, TheWinnerStandsStillWhileItCelebrates) {
+  Play();
+  Seconds(1.0);  // running at full speed
+  ASSERT_GT(glm::length(sm->playerRigidbody->velocity()), 5.0f);
+  sm->RunWinStage(3.0f);
+  const Vec3 from = sm->player->transform().position();
+  Seconds(2.5);
+  const Vec3 to = sm->player->transform().position();
+  EXPECT_LT(glm::length(Vec3(to.x - from.x, 0.0f, to.z - from.z)), 0.05f);
 }
 
 TEST_F(FlowTest, PlayStepShowsTheRacingPositionDuringPlayOnly) {

@@ -4,6 +4,8 @@
 // player there with its running switched off, and places enemies from the template by hand.
 #include <gtest/gtest.h>
 
+#include "game/services/EventLog.h"
+
 #include <string>
 
 #include "GameFixture.h"
@@ -170,6 +172,11 @@ TEST_F(EnemyTest, APlayerStayingWithinReachDiesAboutASecondAfterComingClose) {
   int failRequests = 0;
   for (const auto& r : sm->uiManager->stateRequests()) failRequests += r.state == UIState::FailLevel ? 1 : 0;
   EXPECT_EQ(failRequests, 1);
+  // The events log says what killed the player, once.
+  const auto deaths = engine.Service<EventLog>().Named("death");
+  ASSERT_EQ(deaths.size(), 1u);
+  EXPECT_EQ(deaths[0]->String("cause"), "strike");
+  EXPECT_EQ(deaths[0]->String("runner"), sm->player->name());
 }
 
 TEST_F(EnemyTest, AStrikeCheckWhoseEnemyOrPlayerIsGoneDoesNothing) {
@@ -180,7 +187,7 @@ TEST_F(EnemyTest, AStrikeCheckWhoseEnemyOrPlayerIsGoneDoesNothing) {
     Frames(2);
     PlayerAt(Pos(e) + Vec3(0.0f, 0.0f, 1.5f));
     Step();
-    e.transform().SetPosition(Pos(e) - Vec3(0.0f, 40.0f, 0.0f));
+    e.transform().SetPosition(Vec3(Pos(e).x, e.depthLimit - 1.0f, Pos(e).z));
     Step();  // below the depth limit: it removes itself
     Frame();
     PlayerAt(Arena + Vec3(0.0f, 0.0f, 0.5f));

@@ -2,6 +2,7 @@
 // what the session, the runners and the bots look up, and the bots race on layout 1 when played.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,9 @@
 #include "game/opponents/Bumper.h"
 #include "game/opponents/Enemy.h"
 #include "game/opponents/RevealZone.h"
+#include "game/flow/SceneManager.h"
 #include "game/services/EventLog.h"
+#include "game/services/PlayerPreferences.h"
 #include "game/services/TransformExtensions.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/SceneObject.h"
@@ -217,6 +220,86 @@ TEST_F(FirstLayoutPlayTest, RunStraightThePlayerReachesTheFinishWhileTheBotsRace
   EXPECT_TRUE(RunUntil([this] { return events().Count("bonus_stage") > 0; }, 60.0));
   EXPECT_EQ(events().Count("death"), 0u);
 }
+
+// Each layout as the game builds it, waiting in the main menu: nothing the runners stand in is taken
+// before the first touch, and every chaser is still there (the layouts descend, so a fixed removal
+// height once took most of them on the first step). Then, played: a chaser that falls off the course
+// removes itself below the level's finish line, as the player dies there, and says so.
+class LayoutInMenuTest : public GameFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LayoutInMenuTest, NothingIsTakenAndNoChaserLeavesBeforeTheFirstTouch) {
+  store().SetInt(PlayerPreferences::LEVEL, GetParam());
+  LoadMainScene();
+  ASSERT_TRUE(WaitForMenu());
+  SceneObject* world = FindWithTag("SceneManager")->GetComponent<SceneManager>()->world.Get();
+  ASSERT_NE(world, nullptr);
+  const std::size_t chasers = world->GetComponentsInChildren<Enemy>(true).size();
+  Seconds(2.0);
+  EXPECT_EQ(events().Count("coin"), 0u);
+  for (const EventLog::Event* e : events().Named("wings")) {
+    EXPECT_LE(e->Int("delta"), 0) << e->String("runner") << " took a wing in the menu";
+  }
+  EXPECT_EQ(events().Count("enemy_removed"), 0u);
+  EXPECT_EQ(world->GetComponentsInChildren<Enemy>(true).size(), chasers);
+  const float finishY = FindWithTag("FinishLine")->transform().position().y;
+  for (Enemy* e : world->GetComponentsInChildren<Enemy>(true)) {
+    EXPECT_FLOAT_EQ(e->depthLimit, finishY - Enemy::DepthBelowFinishLine);
+    EXPECT_GT(e->transform().position().y, e->depthLimit);
+  }
+  // One pushed off the course goes when it passes that height, not before.
+  Enemy* waiting = nullptr;  // hidden ones wait still below the course for their reveal
+  for (Enemy* e : world->GetComponentsInChildren<Enemy>(true)) {
+    if (waiting == nullptr && e->state != EnemyState::Disabled) waiting = e;
+  }
+  if (waiting == nullptr) return;
+  Enemy& faller = *waiting;
+  const float limit = faller.depthLimit;
+  Ref<SceneObject> fallerRef(faller.gameObject());
+  faller.transform().SetPosition(Vec3(500.0f, limit + 5.0f, 0.0f));
+  Frames(2);
+  EXPECT_TRUE(fallerRef);
+  EXPECT_TRUE(RunUntil([&] { return !fallerRef; }, 5.0));
+  const EventLog::Event* removed = events().Last("enemy_removed");
+  ASSERT_NE(removed, nullptr);
+  EXPECT_LT(removed->Float("height"), limit);
+  EXPECT_GT(removed->Float("height"), limit - 5.0f);
+}
+
+// Missing every bonus wall ends the level by a fall, so the content must be fair: a runner that flies
+// straight on after the line (in the middle of the line or a few units to a side) meets a wall on
+// foot, over the bonus field, in at least 95 of 100 layouts of the walls.
+TEST_P(LayoutInMenuTest, FlyingStraightOnAfterTheLineMeetsAWall) {
+  store().SetInt(PlayerPreferences::LEVEL, GetParam());
+  LoadMainScene();
+  Frames(2);
+  SceneManager& sm = *FindWithTag("SceneManager")->GetComponent<SceneManager>();
+  const Vec3 f = sm.finishLine->transform().position();
+  SceneObject* field = Find("BonusField");
+  ASSERT_NE(field, nullptr);
+  const float fieldEnd = field->GetComponent<Collider>()->bounds().max.z;
+  constexpr float RunnerRadius = 0.5f;
+  int met = 0, runs = 0;
+  for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+    for (Ref<SceneObject>& wall : sm.bonusWalls) scene.Destroy(*wall);
+    engine.random().Seed(seed);
+    sm.SetupWinStage();
+    for (float side : {-6.0f, 0.0f, 6.0f}) {
+      bool hit = false;
+      for (Ref<SceneObject>& wall : sm.bonusWalls) {
+        const Bounds b = wall->GetComponent<Collider>()->bounds();
+        hit = hit || (b.min.z < fieldEnd && b.min.x - RunnerRadius < f.x + side && f.x + side < b.max.x + RunnerRadius);
+      }
+      met += hit ? 1 : 0;
+      ++runs;
+    }
+  }
+  std::printf("layout %d: flying straight on meets a wall over the field in %d of %d runs\n", GetParam(), met,
+              runs);
+  EXPECT_GE(met * 100, runs * 95);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, LayoutInMenuTest, ::testing::Values(1, 2, 3, 4),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Layouts, LayoutTest, ::testing::Values(1, 2, 3, 4),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
