@@ -294,7 +294,7 @@ float Autopilot::CourseHeading(SceneManager& session, SceneObject& player, float
     }
     for (Enemy* e : enemies_) {
       const Vec3 q = e->transform().position();
-      if (e->state == EnemyState::Disabled) continue;
+      if (e->state == EnemyState::Disabled || ignoreChasers) continue;
       if (inWindow(q) && std::fabs(q.y - p.y) < 4.0f) enemies.push_back({q, {}, 1.0f});
       chasersAbout = chasersAbout || glm::distance(q, p) < 35.0f;
     }

@@ -42,6 +42,10 @@ class Autopilot {
 
   explicit Autopilot(InputRecorder* recorder = nullptr) : recorder_(recorder) {}
 
+  // A runner that pays chasers no heed: it neither steers around them nor aims for a bumper. The
+  // chasers' tables measure it beside the one that does.
+  bool ignoreChasers = false;
+
   // Call right before engine.Frame(realDelta): looks at the scene as the last frame left it and
   // moves the finger for the coming frame.
   void BeforeFrame(Engine& engine, double realDelta);

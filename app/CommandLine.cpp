@@ -47,6 +47,7 @@ std::string UsageText() {
          "Options:\n"
          "  --headless            no window and no sound device; a fixed 60 fps clock, as fast as it can\n"
          "  --autoplay            the autopilot plays (with --input: once the script is spent)\n"
+         "  --ignore-chasers      the autopilot runs on as if there were no chasers (their tables)\n"
          "  --levels N            stop after N finished sessions\n"
          "  --start-level N       set the player record's level to N before playing (layout tables)\n"
          "  --seconds S           stop after S seconds of game time\n"
@@ -80,6 +81,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.headless = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--ignore-chasers") {
+      o.ignoreChasers = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--version") {

@@ -12,6 +12,7 @@ namespace ff::app {
 struct Options {
   bool headless = false;
   bool autoplay = false;
+  bool ignoreChasers = false;  // the autopilot neither steers around chasers nor aims for bumpers
   bool help = false;
   bool version = false;
   std::optional<int> levels;

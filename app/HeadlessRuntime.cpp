@@ -92,7 +92,10 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     if (!options.recordInputFile.empty()) recorder.emplace();
     InputRecorder* const recording = recorder ? &*recorder : nullptr;
     std::optional<Autopilot> autopilot;
-    if (options.autoplay) autopilot.emplace(recording);
+    if (options.autoplay) {
+      autopilot.emplace(recording);
+      autopilot->ignoreChasers = options.ignoreChasers;
+    }
 
     Engine engine(Engine::Settings{options.seed});
     // Listening from the very first event, before the scene records anything.

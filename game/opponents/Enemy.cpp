@@ -163,11 +163,15 @@ float Enemy::GetTargetDestinationAngle(const Vec3& targetPos) const {
 void Enemy::MoveTowardsPlayer() {
   if (!target) return;
   const Vec3 playerPos = target->transform().position();
-  rotation = GetTargetDestinationAngle(playerPos);
-  const float t = Mathf::Clamp01(engine().time().FixedDelta() * 20.0f);
-  transform().SetRotation(Rotation::Lerp(transform().rotation(), Rotation::AngleAxis(rotation, Vectors::Up), t));
-
   const float d = glm::distance(playerPos, transform().position());
+  rotation = GetTargetDestinationAngle(playerPos);
+  // Within reach it stands its ground, square across the runner's road: turning after a runner that
+  // is pressed against its body would roll the runner off round its side.
+  if (d >= hitDistance) {
+    const float t = Mathf::Clamp01(engine().time().FixedDelta() * 20.0f);
+    transform().SetRotation(Rotation::Lerp(transform().rotation(), Rotation::AngleAxis(rotation, Vectors::Up), t));
+  }
+
   if (d < hitDistance) {
     DisableAgent();
     // The enemy may sink or the session may end within the second; the check then has nobody to

@@ -179,6 +179,43 @@ TEST_F(EnemyTest, APlayerStayingWithinReachDiesAboutASecondAfterComingClose) {
   EXPECT_EQ(deaths[0]->String("runner"), sm->player->name());
 }
 
+// A runner outruns a chaser (12 against 5), so only the chaser's body can keep it in reach: run
+// straight into one and it holds the runner until the strike; pass it by a few units and it never
+// comes near enough.
+struct RunPast {
+  float side;  // the runner's line, sideways from the chaser
+  bool big;
+  bool struck;
+};
+class EnemyBodyTest : public EnemyTest, public ::testing::WithParamInterface<RunPast> {};
+
+TEST_P(EnemyBodyTest, ARunnerThatRunsIntoAChaserIsHeldAndStruckOneThatPassesBySurvives) {
+  const RunPast c = GetParam();
+  Platform(Arena.y);
+  SceneObject& o = Spawn(c.big ? "Prefabs/Course/BigEnemy" : "Prefabs/Enemy");
+  o.transform().SetPosition(Arena);
+  Frames(3);
+  // The runner runs on by itself, straight along +z, from 25 units before the chaser.
+  PlayerAt(Arena + Vec3(c.side, 0.0f, -25.0f));
+  player->transform().SetRotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));
+  player->GetComponent<Rigidbody>()->SetIsKinematic(false);
+  player->GetComponent<CharMovement>()->SetEnabled(true);
+  Seconds(5.0);
+  EXPECT_EQ(sm->state == SceneState::DeadStage, c.struck);
+  const EventLog::Event* death = engine.Service<EventLog>().Last("death");
+  if (c.struck) {
+    ASSERT_NE(death, nullptr);
+    EXPECT_EQ(death->String("cause"), "strike");
+  } else {
+    EXPECT_GT(player->transform().position().z, Arena.z + 20.0f) << "the runner was held up";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, EnemyBodyTest,
+                         ::testing::Values(RunPast{0.0f, false, true}, RunPast{0.4f, false, true},
+                                           RunPast{0.5f, true, true}, RunPast{5.0f, false, false},
+                                           RunPast{6.0f, true, false}));
+
 TEST_F(EnemyTest, AStrikeCheckWhoseEnemyOrPlayerIsGoneDoesNothing) {
   {
     SCOPED_TRACE("the enemy sank within the second");
