@@ -571,7 +571,7 @@ def level2():
     c.gate(s + 40, "Adder", 10)
     c.gap(9)
     c.finish()
-    c.racers([(-7, 5), (7, 1), (-3.5, -3)])
+    c.racers([(-7, 0), (7, -1), (-3.5, -3)])
     return c
 
 
