@@ -237,7 +237,10 @@ int RunScreenshot(const Options& options) {
     InstallRenderer(engine);
     GlRenderer renderer(engine);
     std::optional<Autopilot> autopilot;
-    if (options.autoplay) autopilot.emplace();
+    if (options.autoplay) {
+      autopilot.emplace();
+      autopilot->ignoreChasers = options.ignoreChasers;
+    }
     const double at = *options.screenshotAt;
     // Game time stands still while the game pauses itself; real time bounds the wait all the same.
     const double realLimit = at * 10.0 + 60.0;
@@ -298,7 +301,10 @@ int RunDesktop(const Options& options) {
     state.renderer = &renderer;
     InstallCallbacks(window, state);
     std::optional<Autopilot> autopilot;
-    if (options.autoplay) autopilot.emplace();
+    if (options.autoplay) {
+      autopilot.emplace();
+      autopilot->ignoreChasers = options.ignoreChasers;
+    }
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();

@@ -9,7 +9,7 @@ namespace {
 TEST(CommandLineTest, GoodOptionsParse) {
   const ParseResult r = ParseCommandLine({"--headless", "--autoplay", "--levels", "3", "--seconds", "12.5",
                                           "--seed", "18446744073709551615", "--data-dir", "/tmp/x", "--events",
-                                          "e.jsonl", "--input", "in.json"});
+                                          "e.jsonl", "--input", "in.json", "--ignore-chasers"});
   ASSERT_TRUE(r.ok()) << r.error;
   EXPECT_TRUE(r.options.headless);
   EXPECT_TRUE(r.options.autoplay);
@@ -19,6 +19,8 @@ TEST(CommandLineTest, GoodOptionsParse) {
   EXPECT_EQ(r.options.dataDir, "/tmp/x");
   EXPECT_EQ(r.options.eventsFile, "e.jsonl");
   EXPECT_EQ(r.options.inputFile, "in.json");
+  EXPECT_TRUE(r.options.ignoreChasers);
+  EXPECT_FALSE(ParseCommandLine({"--autoplay"}).options.ignoreChasers);
   EXPECT_TRUE(ParseCommandLine({}).ok());
 }
 
