@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/InputRecorder.h"
+#include "app/ResultButtonWatch.h"
 #include "app/ScriptedInput.h"
 #include "game/character/CharCollecter.h"
 #include "game/character/CharMovement.h"
@@ -86,7 +87,6 @@ void Autopilot::Down(Engine& engine, Vec2 at) {
   Record(ScriptedInput::Type::Down, at);
   held_ = true;
   pointer_ = at;
-  heldFrames_ = 0;
   ++presses_;
 }
 
@@ -100,7 +100,6 @@ void Autopilot::Up(Engine& engine) {
   engine.input().PointerUp(pointer_);
   Record(ScriptedInput::Type::Up, pointer_);
   held_ = false;
-  heldFrames_ = 0;
 }
 
 std::optional<Vec2> Autopilot::ResultButtonPoint(Engine& engine) {
@@ -121,7 +120,6 @@ void Autopilot::BeforeFrame(Engine& engine, double realDelta) {
   // Halfway into the coming frame: a replay feeds it for the same frame, whatever the rounding.
   const double end = ScriptedInput::FrameEndTime(engine, realDelta);
   frameTime_ = std::round((engine.time().Now() + 0.5 * (end - engine.time().Now())) * 1e5) / 1e5;
-  if (held_) ++heldFrames_;
 
   SceneObject* holder = engine.scene().FindWithTag("SceneManager");
   SceneManager* session = holder != nullptr ? holder->GetComponent<SceneManager>() : nullptr;
@@ -135,6 +133,7 @@ void Autopilot::BeforeFrame(Engine& engine, double realDelta) {
     return;
   }
   resultFrames_ = 0;
+  resultPressed_ = false;
   if (session->state == SceneState::MainMenu) {
     if (gui->guiActiveState == UIState::MainMenu && session->player) {
       InMenu(engine);
@@ -155,42 +154,40 @@ void Autopilot::BeforeFrame(Engine& engine, double realDelta) {
 
 void Autopilot::InMenu(Engine& engine) {
   ++menuFrames_;
-  if (held_) {
-    // The press did not start the game (no physics step saw it): let go and press again.
-    if (heldFrames_ >= RetryFrames) Up(engine);
-    return;
-  }
-  if (menuFrames_ < MenuWaitFrames) return;
+  // One press: the game sees every press, so the finger stays down and steers once play starts.
+  if (held_ || menuFrames_ < MenuWaitFrames) return;
   const Screen& screen = engine.screen();
   Down(engine, Vec2(GripX * static_cast<float>(screen.width()), GripY * static_cast<float>(screen.height())));
 }
 
 void Autopilot::OnResultScreen(Engine& engine) {
   ++resultFrames_;
+  const std::optional<Vec2> at = resultButton_.Look(engine);
   if (held_) {
-    Up(engine);
+    Up(engine);  // the button clicks on the release
     return;
   }
-  if (resultFrames_ < ResultWaitFrames || (resultFrames_ - ResultWaitFrames) % RetryFrames != 0) return;
-  if (std::optional<Vec2> at = ResultButtonPoint(engine)) Down(engine, *at);
+  // One press, once the button has grown in and stands still.
+  if (resultPressed_ || resultFrames_ < ResultWaitFrames || !at) return;
+  Down(engine, *at);
+  resultPressed_ = true;
 }
 
 void Autopilot::Steer(Engine& engine, SceneManager& session, SceneObject& player, CharMovement& movement) {
   const Screen& screen = engine.screen();
   const Vec2 grip(GripX * static_cast<float>(screen.width()), GripY * static_cast<float>(screen.height()));
+  if (headingOf_.Get() != &player) {
+    // A new runner: nothing has steered it yet, so its wanted heading is where the count starts.
+    headingOf_ = player;
+    heading_ = movement.rotation;
+  }
   if (!held_) {
     Down(engine, grip);
     return;
   }
-  // A press that fell into a frame without a physics step is never seen, and the drag after it is
-  // ignored until the finger lifts: lift and grip again.
-  const bool sampled = movement.touchPosition != Vec2(0.0f) && movement.touchPosition != Vec2(-1.0f);
-  if (!sampled) {
-    if (heldFrames_ >= 3) Up(engine);
-    return;
-  }
-  // The heading the character is turning to, with the drag it has not sampled yet.
-  const float heading = movement.rotation + (pointer_.x - movement.touchPosition.x) * movement.steerSpeed;
+  // Every pixel the finger moves is seen by the runner's next step, so the heading it is turning to is
+  // the count of the drags so far.
+  const float heading = heading_;
 
   const int wings = session.collecter ? session.collecter->WingCount() : 0;
   std::optional<float> wanted;
@@ -208,6 +205,7 @@ void Autopilot::Steer(Engine& engine, SceneManager& session, SceneObject& player
     return;
   }
   Move(engine, Vec2(x, pointer_.y));
+  heading_ += pixels * movement.steerSpeed;
 }
 
 // ------------------------------------------------------------------------------- reading the course

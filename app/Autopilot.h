@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/ResultButtonWatch.h"
 #include "app/ScriptedInput.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector.h"
@@ -37,8 +38,6 @@ class Autopilot {
   // A person looks at a new screen for a moment before pressing.
   static constexpr int MenuWaitFrames = 30;
   static constexpr int ResultWaitFrames = 40;
-  // A press the game did not take (it fell into a frame without a physics step) is let go after this.
-  static constexpr int RetryFrames = 20;
 
   explicit Autopilot(InputRecorder* recorder = nullptr) : recorder_(recorder) {}
 
@@ -82,11 +81,15 @@ class Autopilot {
 
   bool held_ = false;
   Vec2 pointer_{0.0f};
-  int heldFrames_ = 0;
   int menuFrames_ = 0;
   int resultFrames_ = 0;
   int presses_ = 0;
+  ResultButtonWatch resultButton_;
+  bool resultPressed_ = false;  // the shown result screen's button has had its one press
   float wantedHeading_ = 0.0f;
+  // The runner's wanted heading as the drags fed so far make it, and the runner it belongs to.
+  Ref<SceneObject> headingOf_;
+  float heading_ = 0.0f;
 
   Ref<SceneObject> roadsOf_;  // the level world the cached roads belong to
   std::vector<Bounds> roads_;

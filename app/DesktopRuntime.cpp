@@ -155,7 +155,7 @@ void InstallCallbacks(GLFWwindow* window, WindowState& state) {
     // A finger lifted by leaving the window must not stay down until the player comes back.
     if (!s.focused && s.mouseDown) {
       s.mouseDown = false;
-      s.engine->input().PointerUp(s.engine->input().PointerPosition());
+      s.engine->input().PointerUp(s.engine->input().FedPosition());
     }
   });
 }

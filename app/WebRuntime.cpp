@@ -128,7 +128,7 @@ void FingerMove(WebGame& g, long id, Vec2 at) {
 void FingerUp(WebGame& g, long id, std::optional<Vec2> at) {
   if (g.finger != id) return;
   g.finger = WebGame::NoFinger;
-  g.engine->input().PointerUp(at ? *at : g.engine->input().PointerPosition());
+  g.engine->input().PointerUp(at ? *at : g.engine->input().FedPosition());
 }
 
 // Browsers start every AudioContext suspended and resume one only inside a user's gesture.

@@ -86,27 +86,66 @@ void CharMovement::PhysicsStep() {
 }
 
 bool CharMovement::ProcessTouch() {
+  // Inside the step the input answers with what happened since the previous step, so no press,
+  // release or movement is lost to a frame that ran no step.
   const Input& input = engine().input();
-  if (input.PointerPressed()) {
-    if (sceneManager && sceneManager->state == SceneState::MainMenu) sceneManager->StartGame();
-    touchPosition = input.PointerPosition();
+  const bool held = input.PointerHeld();
+  const bool pressed = input.PointerPressed();
+  bool released = input.PointerReleased();
+  carriedDrag_ = 0.0f;
+  if (pressed && released && held) {
+    // The finger came up and went down again since the last step: the old drag ends first. When it
+    // also began since then, it began at the first press.
+    if (input.PointerPressCount() > 1 && !gripped_) {
+      touchPosition = input.PointerFirstPressPosition();
+      gripped_ = true;
+    }
+    EndDrag(input.PointerReleasePosition());
+    released = false;
   }
-  if (input.PointerReleased()) {
-    if (!sceneManager || sceneManager->state != SceneState::InGame) return false;
+  if (pressed) {
+    if (sceneManager && sceneManager->state == SceneState::MainMenu) sceneManager->StartGame();
+    touchPosition = input.PointerPressPosition();
+    gripped_ = true;
+  }
+  if (released) {
+    if (!sceneManager || sceneManager->state != SceneState::InGame) {
+      gripped_ = false;
+      return false;
+    }
+    EndDrag(input.PointerReleasePosition());
+    return false;
+  }
+  if (!held) {
+    // No finger on the screen: no drag, whatever this runner saw before.
+    gripped_ = false;
     touchStartPosition = Vec2(0.0f);
     touchPosition = Vec2(0.0f);
     return false;
   }
-  if (!input.PointerHeld()) return false;
-  // (0, 0) after a release means the press that followed was never sampled: no valid previous point.
-  if (touchPosition == Vec2(0.0f)) return false;
+  // Without a press this runner saw (it was made while the finger was already down) there is no
+  // previous point to measure from.
+  if (!gripped_) return false;
   touchStartPosition = touchPosition;
   touchPosition = input.PointerPosition();
   return true;
 }
 
+void CharMovement::EndDrag(Vec2 liftedAt) {
+  // The movement up to the lift still steers, in this step.
+  if (gripped_ && sceneManager && sceneManager->state == SceneState::InGame) {
+    carriedDrag_ = liftedAt.x - touchPosition.x;
+  }
+  gripped_ = false;
+  touchStartPosition = Vec2(0.0f);
+  touchPosition = Vec2(0.0f);
+}
+
 void CharMovement::Move() {
-  rotation += (touchPosition.x - touchStartPosition.x) * steerSpeed;
+  // Only a finger on the screen steers: a step that took no drag sample adds nothing but the last
+  // movement of a drag that ended since the previous step.
+  const float drag = (isTouching ? touchPosition.x - touchStartPosition.x : 0.0f) + carriedDrag_;
+  rotation += drag * steerSpeed;
   if (targetRotation != -1.0f) rotation = targetRotation;
   Transform& t = transform();
   const float factor = engine().time().FixedDelta() * TurnRate;

@@ -85,8 +85,14 @@ class CharMovement : public Cloneable<CharMovement> {
  private:
   void SetTrails(bool emitting);
   void SetInAirEmission(bool on);
+  // A drag ends where the finger lifted: its last movement is kept for this step's steering.
+  void EndDrag(Vec2 liftedAt);
 
   std::vector<RaycastHit> hits_;  // reused by the ground test so a step allocates nothing
+  // This runner saw the press of the finger now down (or just lifted): its drag has a start.
+  bool gripped_ = false;
+  // The last movement of a drag that ended since the previous step, in pixels.
+  float carriedDrag_ = 0.0f;
 };
 
 }  // namespace ff

@@ -269,6 +269,13 @@ void GUIManager::KillObjAnimLoop(std::string_view animName) {
 }
 
 bool GUIManager::ResultButtonScreenPoint(ButtonType buttonType, Vec2& point) const {
+  Rect rect;
+  if (!ResultButtonScreenRect(buttonType, rect)) return false;
+  point = rect.center();
+  return true;
+}
+
+bool GUIManager::ResultButtonScreenRect(ButtonType buttonType, Rect& screenRect) const {
   Ref<Button> button;
   if (guiActiveState == UIState::SucessLevel && _levelSuccessSectionUi->activeSelf()) {
     button = buttonType == ButtonType::Rewarded ? _rewardedSuccessButton : _normalSuccessButton;
@@ -278,7 +285,7 @@ bool GUIManager::ResultButtonScreenPoint(ButtonType buttonType, Vec2& point) con
   if (!button) return false;
   const RectTransform* rect = button->gameObject().GetComponent<RectTransform>();
   if (rect == nullptr || !rect->hasLayout()) return false;
-  point = rect->screenRect().center();
+  screenRect = rect->screenRect();
   return true;
 }
 

@@ -53,10 +53,12 @@ void Engine::Frame(double realDelta) {
     time_.accumulator_ -= step;
     time_.physicsNow_ += step;
     time_.inPhysicsStep_ = true;
+    input_.BeginStep();
     scene_->FlushStarts();
     scene_->RunPhysicsStep();
     for (EngineSystem* s : systems_) s->AfterPhysicsCallbacks(GameTime::PhysicsStep);
     time_.inPhysicsStep_ = false;
+    input_.EndStep();
     ++stepsLastFrame_;
   }
   (void)frameStart;

@@ -1,6 +1,12 @@
 // The primary pointer (mouse button or first touch) and the keyboard, as the game sees them.
-// The front-end feeds events between frames; the engine latches them at the start of each frame, so
-// every physics step and the update of a frame see that frame's pressed and released flags.
+// The front-end feeds events between frames. The game reads two views of them:
+// - the frame's view, for frame updates and the interface: the edges (pressed, released, keys) since the
+//   previous frame, each seen by exactly one frame;
+// - a physics step's view: the edges since the previous physics step. An edge stays in it until the
+//   first step after it has run, so a frame without a step hands its edges on to the next step, and a
+//   frame with several steps gives its edges to the first one only.
+// The accessors answer from the step's view while the engine runs a physics step and from the frame's
+// view otherwise, so no caller can read the wrong one. Held and the position are always the latest.
 // Positions are screen pixels, origin bottom-left.
 #pragma once
 
@@ -26,25 +32,52 @@ class Input {
   void PointerMove(Vec2 position);
   void PointerUp(Vec2 position);
   void KeyDown(Key key);
+  // Where the front-end last put the pointer, even if no frame has latched it yet (a front-end that
+  // lifts the finger for the player releases it there).
+  Vec2 FedPosition() const { return pending_.position; }
 
-  // --- game side
-  bool PointerPressed() const { return pressed_; }
-  bool PointerReleased() const { return released_; }
-  bool PointerHeld() const { return held_; }
-  Vec2 PointerPosition() const { return position_; }
+  // --- game side: the frame's view, or the step's view inside a physics step
+  bool PointerPressed() const { return view().pressed; }
+  bool PointerReleased() const { return view().released; }
+  bool PointerHeld() const { return view().held; }
+  Vec2 PointerPosition() const { return view().position; }
+  // Where the latest press in view went down and the latest release in view came up (the position
+  // itself may have moved on since). When both edges are in view, held tells their order: held means
+  // the release came first and the finger is down again.
+  Vec2 PointerPressPosition() const { return view().pressPosition; }
+  Vec2 PointerReleasePosition() const { return view().releasePosition; }
+  // How many presses are in view, and where the first of them went down (a finger that pressed,
+  // lifted and pressed again within one view).
+  int PointerPressCount() const { return view().pressCount; }
+  Vec2 PointerFirstPressPosition() const { return view().firstPressPosition; }
   bool KeyPressed(Key key) const;
+  bool InPhysicsStep() const { return inStep_; }
 
-  // Engine: make the events since the last frame this frame's state.
+  // --- engine
+  // Makes the events since the last frame this frame's view and keeps their edges for the next step.
   void BeginFrame();
+  // A physics step begins: it sees every edge no step has seen yet; they are spent for later steps.
+  void BeginStep();
+  void EndStep() { inStep_ = false; }
 
  private:
   using KeySet = std::bitset<static_cast<std::size_t>(Key::Count)>;
-  bool pendingPressed_ = false, pendingReleased_ = false, pendingHeld_ = false;
-  Vec2 pendingPosition_{0.0f};
-  KeySet pendingKeys_;
-  bool pressed_ = false, released_ = false, held_ = false;
-  Vec2 position_{0.0f};
-  KeySet keys_;
+  struct View {
+    bool pressed = false, released = false, held = false;
+    int pressCount = 0;
+    Vec2 position{0.0f}, pressPosition{0.0f}, releasePosition{0.0f}, firstPressPosition{0.0f};
+    KeySet keys;
+    // Adds `later`'s edges to these and takes its held state and position.
+    void Merge(const View& later);
+    void ClearEdges();
+  };
+  const View& view() const { return inStep_ ? step_ : frame_; }
+
+  View pending_;    // fed since the last frame
+  View frame_;      // this frame's
+  View unstepped_;  // latched by frames but not yet seen by a step
+  View step_;       // the running step's
+  bool inStep_ = false;
 };
 
 }  // namespace ff

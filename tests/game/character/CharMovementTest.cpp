@@ -40,7 +40,7 @@ TEST_F(CharMovementTest, DragSteersByPixelsAndTheBodyTurnsPartOfTheWayEachStep) 
   EXPECT_LT(Rotation::Angle(p.transform().rotation(), Rotation::Euler(0, 30, 0)),
             Rotation::Angle(first, Rotation::Euler(0, 30, 0)));
 
-  // After a release a press that no step saw leaves no valid sample: the drag is ignored.
+  // A press in a frame without a physics step is seen by the next step: the drag after it steers.
   engine.input().PointerUp(Vec2(600.0f, 500.0f));
   Step();
   EXPECT_EQ(movement->touchPosition, Vec2(0.0f));
@@ -48,7 +48,7 @@ TEST_F(CharMovementTest, DragSteersByPixelsAndTheBodyTurnsPartOfTheWayEachStep) 
   engine.Frame(0.001);  // a rendered frame without a physics step
   engine.input().PointerMove(Vec2(300.0f, 500.0f));
   Step(2);
-  EXPECT_FLOAT_EQ(movement->rotation, 30.0f);
+  EXPECT_FLOAT_EQ(movement->rotation, 90.0f);
 
   // A driver's heading overrides the drag.
   movement->SetTargetRotation(-45.0f);

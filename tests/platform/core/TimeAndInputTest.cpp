@@ -1,4 +1,4 @@
-// The frame's clocks, the physics step count, the time scale, and the per-frame input latch.
+// The frame's clocks, the physics step count, the time scale, and what frames and steps see of input.
 #include <gmock/gmock.h>
 
 #include "TestEngine.h"
@@ -10,18 +10,12 @@ namespace {
 class StepCounter : public Cloneable<StepCounter> {
  public:
   int steps = 0;
-  int pressesSeenInSteps = 0;
-  int pressesSeenInUpdate = 0;
   float stepDelta = 0.0f;
 
  protected:
   void PhysicsStep() override {
     ++steps;
     stepDelta = engine().time().Delta();
-    if (engine().input().PointerPressed()) ++pressesSeenInSteps;
-  }
-  void Update() override {
-    if (engine().input().PointerPressed()) ++pressesSeenInUpdate;
   }
 };
 
@@ -60,28 +54,103 @@ TEST_F(TimeTest, DeltaReadsTheStepInsideAPhysicsStepAndTheFrameOutside) {
   EXPECT_NEAR(engine.time().Now(), 0.1, 1e-6);
 }
 
-TEST_F(TimeTest, EveryStepOfAFrameSeesItsPressAndAFrameWithoutStepsLetsItPass) {
-  // Frame 1 (t = 1/60) has no physics step: its press is seen by the update only.
-  engine.input().PointerDown({10, 20});
-  Frame();
-  EXPECT_EQ(counter.pressesSeenInSteps, 0);
-  EXPECT_EQ(counter.pressesSeenInUpdate, 1);
-  Frame();  // the press is gone: the step of frame 2 does not see it
-  EXPECT_EQ(counter.pressesSeenInSteps, 0);
-  EXPECT_TRUE(engine.input().PointerHeld());
-  EXPECT_FALSE(engine.input().PointerPressed());
+// What the steps and the updates of a few frames see of the pointer: a frame's edges go to its update
+// once and to the first step that runs at or after it, never to a second step.
+TEST(InputTest, EdgesReachTheNextStepWhateverTheFramesAndEachUpdateOnce) {
+  struct Event {
+    char kind;  // 'd' down, 'm' move, 'u' up, 'k' key J
+    float x;
+  };
+  struct Frame {
+    std::vector<Event> before;
+    double delta;
+  };
+  struct Seen {
+    int steps = 0, pressesInSteps = 0, releasesInSteps = 0, keysInSteps = 0;
+    int pressesInUpdates = 0, releasesInUpdates = 0, keysInUpdates = 0;
+    bool lastStepHeld = false;
+    float lastStepX = -1.0f, lastStepPressX = -1.0f, lastStepReleaseX = -1.0f;
+  };
+  class Watcher : public Cloneable<Watcher> {
+   public:
+    Seen seen;
 
-  // A 0.04 s frame (with 0.0133 s left over) runs two steps; both see the press.
-  engine.input().PointerUp({10, 20});
-  engine.input().PointerDown({30, 40});
-  Frame(0.04);
-  EXPECT_EQ(engine.PhysicsStepsLastFrame(), 2);
-  EXPECT_EQ(counter.pressesSeenInSteps, 2);
-  EXPECT_TRUE(engine.input().PointerReleased());
-  EXPECT_EQ(engine.input().PointerPosition(), Vec2(30, 40));
+   protected:
+    void PhysicsStep() override {
+      const Input& in = engine().input();
+      EXPECT_TRUE(in.InPhysicsStep());
+      ++seen.steps;
+      seen.pressesInSteps += in.PointerPressed();
+      seen.releasesInSteps += in.PointerReleased();
+      seen.keysInSteps += in.KeyPressed(Key::J);
+      seen.lastStepHeld = in.PointerHeld();
+      seen.lastStepX = in.PointerPosition().x;
+      if (in.PointerPressed()) seen.lastStepPressX = in.PointerPressPosition().x;
+      if (in.PointerReleased()) seen.lastStepReleaseX = in.PointerReleasePosition().x;
+    }
+    void Update() override {
+      const Input& in = engine().input();
+      EXPECT_FALSE(in.InPhysicsStep());
+      seen.pressesInUpdates += in.PointerPressed();
+      seen.releasesInUpdates += in.PointerReleased();
+      seen.keysInUpdates += in.KeyPressed(Key::J);
+    }
+  };
+  struct Case {
+    const char* name;
+    std::vector<Frame> frames;
+    Seen want;  // only the fields named below are compared
+  };
+  constexpr double OneStep = 0.02, NoStep = 0.001;
+  const Case cases[] = {
+      // A press in a frame without a step reaches the next frame's step.
+      {"press in a step-less frame", {{{{'d', 10}}, NoStep}, {{}, OneStep}, {{}, OneStep}},
+       {2, 1, 0, 0, 1, 0, 0, true, 10, 10, -1}},
+      // Two steps in one frame: only the first sees the press.
+      {"two steps in one frame", {{{{'d', 10}}, 0.04}, {{}, OneStep}},
+       {3, 1, 0, 0, 1, 0, 0, true, 10, 10, -1}},
+      // A tap between two steps: both edges reach the next step, with the finger up.
+      {"tap in step-less frames", {{{{'d', 10}}, NoStep}, {{{'m', 30}, {'u', 40}}, NoStep}, {{}, OneStep}},
+       {1, 1, 1, 0, 1, 1, 0, false, 40, 10, 40}},
+      // Up and down again between two steps: both seen, held again, the release's own position kept.
+      {"lift and grip again", {{{{'d', 5}}, OneStep}, {{{'u', 50}}, NoStep}, {{{'d', 200}, {'m', 220}}, OneStep}},
+       {2, 2, 1, 0, 2, 1, 0, true, 220, 200, 50}},
+      // The position a step reads is the latest: moves in step-less frames are not lost.
+      {"moves in step-less frames", {{{{'d', 0}}, OneStep}, {{{'m', 7}}, NoStep}, {{{'m', 9}}, NoStep}, {{}, OneStep}},
+       {2, 1, 0, 0, 1, 0, 0, true, 9, 0, -1}},
+      // Keys follow the same rule.
+      {"key in a step-less frame", {{{{'k', 0}}, NoStep}, {{}, 0.04}},
+       {2, 0, 0, 1, 0, 0, 1, false, 0, -1, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine e(Engine::Settings{1});
+    Watcher& w = e.scene().CreateObject("W").AddComponent<Watcher>();
+    for (const Frame& f : c.frames) {
+      for (const Event& ev : f.before) {
+        if (ev.kind == 'd') e.input().PointerDown({ev.x, 0});
+        if (ev.kind == 'm') e.input().PointerMove({ev.x, 0});
+        if (ev.kind == 'u') e.input().PointerUp({ev.x, 0});
+        if (ev.kind == 'k') e.input().KeyDown(Key::J);
+      }
+      e.Frame(f.delta);
+    }
+    const Seen& s = w.seen;
+    EXPECT_EQ(s.steps, c.want.steps);
+    EXPECT_EQ(s.pressesInSteps, c.want.pressesInSteps);
+    EXPECT_EQ(s.releasesInSteps, c.want.releasesInSteps);
+    EXPECT_EQ(s.keysInSteps, c.want.keysInSteps);
+    EXPECT_EQ(s.pressesInUpdates, c.want.pressesInUpdates);
+    EXPECT_EQ(s.releasesInUpdates, c.want.releasesInUpdates);
+    EXPECT_EQ(s.keysInUpdates, c.want.keysInUpdates);
+    EXPECT_EQ(s.lastStepHeld, c.want.lastStepHeld);
+    EXPECT_FLOAT_EQ(s.lastStepX, c.want.lastStepX);
+    EXPECT_FLOAT_EQ(s.lastStepPressX, c.want.lastStepPressX);
+    EXPECT_FLOAT_EQ(s.lastStepReleaseX, c.want.lastStepReleaseX);
+  }
 }
 
-TEST_F(TimeTest, PressAndReleaseBetweenTwoFramesAreBothSeen) {
+TEST_F(TimeTest, PressAndReleaseBetweenTwoFramesAreBothSeenByTheFrame) {
   engine.input().PointerDown({1, 1});
   engine.input().PointerUp({2, 2});
   engine.input().KeyDown(Key::J);
