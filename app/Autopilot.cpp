@@ -162,14 +162,14 @@ void Autopilot::InMenu(Engine& engine) {
 
 void Autopilot::OnResultScreen(Engine& engine) {
   ++resultFrames_;
-  const std::optional<Vec2> at = resultButton_.Look(engine);
+  const std::optional<Rect> button = resultButton_.Look(engine);
   if (held_) {
     Up(engine);  // the button clicks on the release
     return;
   }
   // One press, once the button has grown in and stands still.
-  if (resultPressed_ || resultFrames_ < ResultWaitFrames || !at) return;
-  Down(engine, *at);
+  if (resultPressed_ || resultFrames_ < ResultWaitFrames || !button) return;
+  Down(engine, button->center());
   resultPressed_ = true;
 }
 

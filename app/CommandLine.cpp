@@ -48,6 +48,10 @@ std::string UsageText() {
          "  --headless            no window and no sound device; a fixed 60 fps clock, as fast as it can\n"
          "  --autoplay            the autopilot plays (with --input: once the script is spent)\n"
          "  --ignore-chasers      the autopilot runs on as if there were no chasers (their tables)\n"
+         "  --autoplay=person     a person-like player plays instead: it sees only the screen, reacts\n"
+         "                        after about 0.2 s, aims imperfectly and lifts its finger between drags\n"
+         "  --fps N               the headless frame rate (default 60)\n"
+         "  --jitter F            headless frames last 1/N s times 1 +- up to F (0 to 0.9, seeded)\n"
          "  --levels N            stop after N finished sessions\n"
          "  --start-level N       set the player record's level to N before playing (layout tables)\n"
          "  --seconds S           stop after S seconds of game time\n"
@@ -79,10 +83,23 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     std::string v;
     if (a == "--headless") {
       o.headless = true;
-    } else if (a == "--autoplay") {
+    } else if (a == "--autoplay" || a == "--autoplay=autopilot") {
       o.autoplay = true;
     } else if (a == "--ignore-chasers") {
       o.ignoreChasers = true;
+    } else if (a == "--autoplay=person") {
+      o.autoplay = true;
+      o.autoplayPerson = true;
+    } else if (a == "--fps" || a == "--jitter") {
+      double x = 0.0;
+      if (!value(v)) return r;
+      const bool fps = a == "--fps";
+      if (!ParseSeconds(v, x) || (fps ? (x < 1.0 || x > 1000.0) : x > 0.9)) {
+        r.error = fps ? "option --fps needs a frame rate from 1 to 1000, not '" + v + "'"
+                      : "option --jitter needs a share from 0 to 0.9, not '" + v + "'";
+        return r;
+      }
+      (fps ? o.fps : o.jitter) = x;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--version") {

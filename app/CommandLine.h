@@ -13,6 +13,9 @@ struct Options {
   bool headless = false;
   bool autoplay = false;
   bool ignoreChasers = false;  // the autopilot neither steers around chasers nor aims for bumpers
+  bool autoplayPerson = false;  // --autoplay=person: the person-like player instead of the autopilot
+  double fps = 60.0;            // the headless display's frame rate
+  double jitter = 0.0;          // each headless frame lasts 1/fps times 1 +- up to this share (seeded)
   bool help = false;
   bool version = false;
   std::optional<int> levels;

@@ -1,5 +1,6 @@
 // The headless front-end: services for a run without window or sound device, the main scene, and a
-// fixed 1/60 s clock stepped as fast as the machine allows, with scripted input and result lines.
+// fixed clock (60 frames a second unless told otherwise, jittered if asked) stepped as fast as the
+// machine allows, with scripted input, a player and result lines.
 #include "app/HeadlessRuntime.h"
 
 #include <exception>
@@ -9,6 +10,7 @@
 
 #include "app/Autopilot.h"
 #include "app/InputRecorder.h"
+#include "app/PersonPlayer.h"
 #include "app/ScriptedInput.h"
 #include "app/SessionResults.h"
 #include "game/GameComponents.h"
@@ -21,6 +23,7 @@
 #include "platform/assets/Resources.h"
 #include "platform/assets/SceneAsset.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/StoreFactory.h"
@@ -29,7 +32,6 @@
 namespace ff::app {
 
 namespace {
-constexpr double FrameDelta = 1.0 / 60.0;
 constexpr const char* MainScene = "Scenes/Main";
 // A run that should stop after N sessions but never finishes one must not spin forever.
 constexpr double MaxSecondsPerLevel = 600.0;
@@ -92,10 +94,21 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     if (!options.recordInputFile.empty()) recorder.emplace();
     InputRecorder* const recording = recorder ? &*recorder : nullptr;
     std::optional<Autopilot> autopilot;
-    if (options.autoplay) {
+    std::optional<PersonPlayer> person;
+    if (options.autoplay && options.autoplayPerson) {
+      person.emplace(options.seed, recording);
+    } else if (options.autoplay) {
       autopilot.emplace(recording);
       autopilot->ignoreChasers = options.ignoreChasers;
     }
+    // The display's cadence: fixed, or jittered by a generator of its own so the game's draws stay
+    // the same for a seed.
+    const double frameDelta = 1.0 / options.fps;
+    Random jitter(options.seed ^ 0x6a09e667f3bcc908ull);
+    auto nextDelta = [&] {
+      if (options.jitter <= 0.0) return frameDelta;
+      return frameDelta * (1.0 + options.jitter * (2.0 * static_cast<double>(jitter.Value()) - 1.0));
+    };
 
     Engine engine(Engine::Settings{options.seed});
     // Listening from the very first event, before the scene records anything.
@@ -110,10 +123,14 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
       return untilScriptEnds && script->finished() && !results.sessionOpen();
     };
     while (!done() && engine.time().Now() + 1e-9 < seconds && engine.time().RealNow() < realLimit) {
-      if (script) script->BeforeFrame(engine, FrameDelta, recording);
-      // With a script as well, the autopilot takes over where the script ends.
-      if (autopilot && (!script || script->finished())) autopilot->BeforeFrame(engine, FrameDelta);
-      engine.Frame(FrameDelta);
+      const double delta = nextDelta();
+      if (script) script->BeforeFrame(engine, delta, recording);
+      // With a script as well, the player takes over where the script ends.
+      if (!script || script->finished()) {
+        if (autopilot) autopilot->BeforeFrame(engine, delta);
+        if (person) person->BeforeFrame(engine, delta);
+      }
+      engine.Frame(delta);
     }
     if (recorder) recorder->Write(options.recordInputFile);
     if (options.levels && results.count() < *options.levels && !options.seconds) {

@@ -1,5 +1,6 @@
-// The headless front-end: no window, no sound device, a fixed 60-frames-per-second clock run as fast
-// as the machine allows. Tests, benchmarks and soak runs use it; so does ./run where no window exists.
+// The headless front-end: no window, no sound device, a fixed clock (60 frames a second unless
+// --fps says otherwise, jittered with --jitter) run as fast as the machine allows. Tests,
+// benchmarks and soak runs use it; so does ./run where no window exists.
 #pragma once
 
 #include <iosfwd>

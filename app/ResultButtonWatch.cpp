@@ -8,7 +8,7 @@
 
 namespace ff::app {
 
-std::optional<Vec2> ResultButtonWatch::Look(Engine& engine) {
+std::optional<Rect> ResultButtonWatch::Look(Engine& engine) {
   SceneObject* holder = engine.scene().FindWithTag("GUIManager");
   GUIManager* gui = holder != nullptr ? holder->GetComponent<GUIManager>() : nullptr;
   Rect now{};
@@ -23,7 +23,7 @@ std::optional<Vec2> ResultButtonWatch::Look(Engine& engine) {
   steady_ = same ? steady_ + 1 : 0;
   last_ = now;
   if (steady_ < SteadyFrames) return std::nullopt;
-  return now.center();
+  return now;
 }
 
 }  // namespace ff::app

@@ -18,9 +18,9 @@ class ResultButtonWatch {
   // Frames the button keeps its place and size before it counts as shown.
   static constexpr int SteadyFrames = 3;
 
-  // Call once a frame: where to press now, or none while no result screen is up or its button is
-  // still appearing.
-  std::optional<Vec2> Look(Engine& engine);
+  // Call once a frame: the button where it stands once it is shown, or none while no result screen
+  // is up or its button is still appearing.
+  std::optional<Rect> Look(Engine& engine);
   void Forget() { steady_ = 0; }
 
  private:

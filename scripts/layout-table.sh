@@ -3,8 +3,9 @@
 # seeds, and the table gives per layout the wins, the races a bot finished first, the median session
 # length and multiplier, the chasers' strikes and what became of the bots.
 # Usage: scripts/layout-table.sh [seeds (20)] [game binary (build/app/featherfall)]
-# Environment: LEVELS (default "1 2 3 4 5 6 7 8"), PLAYER (the autopilot's option, default
-# "--autoplay"; extra options of the game may follow it, e.g. PLAYER="--autoplay --ignore-chasers").
+# Environment: LEVELS (default "1 2 3 4 5 6 7 8"), PLAYER (the player's option, default
+# "--autoplay"; "--autoplay=person" for the person-like player; extra options of the game may follow
+# it, e.g. PLAYER="--autoplay --ignore-chasers"), FPS (the headless frame rate, default 60).
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -12,6 +13,7 @@ seeds="${1:-20}"
 binary="${2:-$here/build/app/featherfall}"
 levels="${LEVELS:-1 2 3 4 5 6 7 8}"
 player="${PLAYER:---autoplay}"
+fps="${FPS:-60}"
 if [[ ! -x "$binary" ]]; then
   echo "layout-table: no game binary at $binary (build it with: ninja -C build featherfall)" >&2
   exit 2
@@ -25,11 +27,11 @@ play() {
   local run="$work/$level-$seed"
   mkdir -p "$run"
   # shellcheck disable=SC2086
-  "$binary" --headless $player --levels 1 --start-level "$level" --seed "$seed" \
+  "$binary" --headless $player --fps "$fps" --levels 1 --start-level "$level" --seed "$seed" \
     --data-dir "$run" --events "$run/events.jsonl" >"$run/result.json" 2>"$run/err.txt" || true
 }
 export -f play
-export work binary player
+export work binary player fps
 for level in $levels; do
   for seed in $(seq 1 "$seeds"); do echo "$level $seed"; done
 done | xargs -P "$(nproc)" -n 2 bash -c 'play "$0" "$1"' 2>/dev/null
