@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "app/Autopilot.h"
+#include "app/PersonPlayer.h"
 #include "app/HeadlessRuntime.h"
 #include "app/ScriptedInput.h"
 #include "platform/anim/Animator.h"
@@ -301,7 +302,10 @@ int RunDesktop(const Options& options) {
     state.renderer = &renderer;
     InstallCallbacks(window, state);
     std::optional<Autopilot> autopilot;
-    if (options.autoplay) {
+    std::optional<PersonPlayer> person;
+    if (options.autoplay && options.autoplayPerson) {
+      person.emplace(options.seed);
+    } else if (options.autoplay) {
       autopilot.emplace();
       autopilot->ignoreChasers = options.ignoreChasers;
     }
@@ -321,6 +325,7 @@ int RunDesktop(const Options& options) {
       if (state.focused) {
         if (script) script->BeforeFrame(engine, real);
         if (autopilot) autopilot->BeforeFrame(engine, real);
+        if (person) person->BeforeFrame(engine, real);
         engine.Frame(real);
           if (options.seconds && engine.time().Now() >= *options.seconds) glfwSetWindowShouldClose(window, GLFW_TRUE);
       }
