@@ -3,7 +3,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  siteUrl, launchPhone, waitReady, waitFor, state, touchDrag, headingDelta, repeatUntil,
+  siteUrl, launchPhone, waitReady, waitFor, state, touchDrag, headingDelta,
   recordUiStates, seenUiStates,
   decodePng, distinctColours, PHONE, READY_MS, TEST_MS,
 } from './support.mjs';
@@ -45,11 +45,8 @@ test('a tap starts the level and a touch drag turns the runner', { timeout: TEST
   const before = await state(page);
   assert.equal(before.playing, false);
   await recordUiStates(page);
-  // The engine samples a press only in a frame that runs a physics step (50 a second against 60
-  // frames), so about one touch in six goes unseen, as it would on a phone; a touch is repeated
-  // until the game has taken it, a few times at most.
-  await repeatUntil(() => page.touchscreen.tap(PHONE.width / 2, PHONE.height * 0.6),
-    async () => (await state(page)).playing);
+  // One tap: the engine hands every press on to the next physics step, so none is lost.
+  await page.touchscreen.tap(PHONE.width / 2, PHONE.height * 0.6);
   // The session starts at once; the interface reports InGame when its section has come in.
   const playing = await waitFor(page, () => window.featherfall.state().uiState === 'InGame', null, 20000)
     .catch(async (e) => assert.fail(`${e.message}; states seen: ${(await seenUiStates(page)).join(' ')}`));
@@ -63,10 +60,16 @@ test('a tap starts the level and a touch drag turns the runner', { timeout: TEST
 
   const y = PHONE.height * 0.6;
   const during = [];
-  await repeatUntil(() => touchDrag(page, { x: PHONE.width * 0.5, y }, { x: PHONE.width * 0.85, y }, {
+  // One drag, and the runner turns by it.
+  await touchDrag(page, { x: PHONE.width * 0.5, y }, { x: PHONE.width * 0.85, y }, {
     onStep: async () => { const s = await state(page); during.push(`${s.uiState}/${s.playing}/${s.heading}`); },
-  }), async () => headingDelta((await state(page)).heading, still) > 5)
-    .catch((e) => assert.fail(`${e.message}; heading ${still}, during the drags: ${during.join(' ')}`));
+  });
+  // The body turns towards the new heading over a few steps.
+  await waitFor(page, (h) => {
+    const now = window.featherfall.state().heading;
+    const d = Math.abs(now - h) % 360;
+    return (d > 180 ? 360 - d : d) > 5;
+  }, still, 5000).catch(() => {});
   const after = await state(page);
   assert.equal(typeof after.heading, 'number', 'still a runner after the drag');
   assert.ok(headingDelta(after.heading, still) > 5, `heading ${still} -> ${after.heading}; during: ${during.join(' ')}`);

@@ -136,20 +136,6 @@ export async function touchDrag(page, from, to, { steps = 12, stepMs = 40, onSte
   await cdp.detach();
 }
 
-// Runs action until check() holds, at most `tries` times, waiting `settleMs` for the game to react.
-// Meant for touches the engine may not sample (see page.test.mjs). Headless Chromium draws frames
-// on an exact 60 Hz clock and the physics steps at 50 Hz, so the pattern of frames without a step
-// repeats every 100 ms: each try starts 23 ms later in that cycle than a fixed period would, or a
-// touch that fell into a frame without a step would fall there every time.
-export async function repeatUntil(action, check, { tries = 8, settleMs = 150 } = {}) {
-  for (let i = 0; i < tries; i++) {
-    await action();
-    await new Promise((r) => setTimeout(r, settleMs + 23 * i));
-    if (await check()) return i + 1;
-  }
-  throw new Error(`not taken after ${tries} tries`);
-}
-
 // The smallest angle between two headings in degrees.
 export function headingDelta(a, b) {
   const d = Math.abs(a - b) % 360;
