@@ -102,18 +102,6 @@ void Autopilot::Up(Engine& engine) {
   held_ = false;
 }
 
-std::optional<Vec2> Autopilot::ResultButtonPoint(Engine& engine) {
-  SceneObject* holder = engine.scene().FindWithTag("GUIManager");
-  GUIManager* gui = holder != nullptr ? holder->GetComponent<GUIManager>() : nullptr;
-  if (gui == nullptr) return std::nullopt;
-  if (gui->guiActiveState != UIState::SucessLevel && gui->guiActiveState != UIState::FailLevel) return std::nullopt;
-  // The centre of the shown button, where the interface's hit test takes the press; nothing while the
-  // button has not appeared yet.
-  Vec2 point(0.0f);
-  if (!gui->ResultButtonScreenPoint(ButtonType::Normal, point)) return std::nullopt;
-  return point;
-}
-
 // ------------------------------------------------------------------------------- each frame
 
 void Autopilot::BeforeFrame(Engine& engine, double realDelta) {

@@ -1,7 +1,8 @@
-// The autopilot: plays the game as a person would, only through the pointer. It presses to start once
-// the menu is up, drags sideways to steer (looking at the course ahead: roads, wings, gates, boosters,
-// traps, gaps, chasing enemies, and behind the line the bonus walls), and presses the result screen's
-// button. It never calls the game's operations; it only reads the scene and moves the finger.
+// The autopilot: plays the game only through the pointer, reading the course closely. It presses once
+// to start when the menu is up, drags sideways to steer (looking at the course ahead: roads, wings,
+// gates, boosters, traps, gaps, chasing enemies, and behind the line the bonus walls), and presses the
+// result screen's button once it has grown in. It never calls the game's operations; it only reads the
+// scene and moves the finger. (PersonPlayer plays as a person does, from what the screen shows.)
 #pragma once
 
 #include <optional>
@@ -48,10 +49,6 @@ class Autopilot {
   // Call right before engine.Frame(realDelta): looks at the scene as the last frame left it and
   // moves the finger for the coming frame.
   void BeforeFrame(Engine& engine, double realDelta);
-
-  // The screen point of the shown result screen's button, or none when no result screen is up. This
-  // is the one place that knows how the result screen's button is found.
-  static std::optional<Vec2> ResultButtonPoint(Engine& engine);
 
   // The heading the autopilot wants now, for tests and logs (degrees, 0 along +z, 90 along +x).
   float wantedHeading() const { return wantedHeading_; }
