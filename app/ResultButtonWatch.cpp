@@ -1,20 +1,27 @@
 // The result screen's button, frame by frame, until it stands still.
 #include "app/ResultButtonWatch.h"
 
-#include "game/ui/GUIManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/ui/RectTransform.h"
 
 namespace ff::app {
 
 std::optional<Rect> ResultButtonWatch::Look(Engine& engine) {
-  SceneObject* holder = engine.scene().FindWithTag("GUIManager");
-  GUIManager* gui = holder != nullptr ? holder->GetComponent<GUIManager>() : nullptr;
+  // What the screen shows: a result screen that is up, and where its button stands on it.
   Rect now{};
-  // Where the shown button stands on the screen, as a picture of it would tell.
-  const bool shown = gui != nullptr && gui->ResultButtonScreenRect(ButtonType::Normal, now) && now.width >= 1.0f &&
-                     now.height >= 1.0f;
+  bool shown = false;
+  for (const char* screen : {"LevelSuccessSection", "LevelFailedSection"}) {
+    SceneObject* section = engine.scene().Find(screen);
+    Transform* button = section != nullptr ? section->transform().Find("ButtonNormal") : nullptr;
+    if (button == nullptr || !button->gameObject().activeInHierarchy()) continue;
+    const RectTransform* rect = button->gameObject().GetComponent<RectTransform>();
+    if (rect == nullptr || !rect->hasLayout()) continue;
+    now = rect->screenRect();
+    shown = now.width >= 1.0f && now.height >= 1.0f;
+    break;
+  }
   if (!shown) {
     steady_ = 0;
     return std::nullopt;

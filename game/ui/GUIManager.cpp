@@ -269,13 +269,6 @@ void GUIManager::KillObjAnimLoop(std::string_view animName) {
 }
 
 bool GUIManager::ResultButtonScreenPoint(ButtonType buttonType, Vec2& point) const {
-  Rect rect;
-  if (!ResultButtonScreenRect(buttonType, rect)) return false;
-  point = rect.center();
-  return true;
-}
-
-bool GUIManager::ResultButtonScreenRect(ButtonType buttonType, Rect& screenRect) const {
   Ref<Button> button;
   if (guiActiveState == UIState::SucessLevel && _levelSuccessSectionUi->activeSelf()) {
     button = buttonType == ButtonType::Rewarded ? _rewardedSuccessButton : _normalSuccessButton;
@@ -285,7 +278,7 @@ bool GUIManager::ResultButtonScreenRect(ButtonType buttonType, Rect& screenRect)
   if (!button) return false;
   const RectTransform* rect = button->gameObject().GetComponent<RectTransform>();
   if (rect == nullptr || !rect->hasLayout()) return false;
-  screenRect = rect->screenRect();
+  point = rect->screenRect().center();
   return true;
 }
 

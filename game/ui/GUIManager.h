@@ -21,7 +21,6 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
-#include "platform/math/Rect.h"
 #include "platform/math/Vector.h"
 
 namespace ff {
@@ -174,8 +173,6 @@ class GUIManager : public Cloneable<GUIManager> {
   // The middle of the shown result screen's button in screen pixels, where a finger would tap it;
   // false when no result screen is up.
   bool ResultButtonScreenPoint(ButtonType buttonType, Vec2& point) const;
-  // The whole button as it stands on the screen now (it grows in after the screen has appeared).
-  bool ResultButtonScreenRect(ButtonType buttonType, Rect& screenRect) const;
   // What a press on the shown result screen's button does; false when no result screen is up or it
   // has taken its press already.
   bool PressResultButton(ButtonType buttonType = ButtonType::Normal);
