@@ -230,15 +230,8 @@ float PersonPlayer::WantedHeading(Engine& engine, const Camera& camera, SceneObj
   See(engine, camera, player);
   const Vec3 p = player.transform().position();
 
-  // Behind the line the walls drop into the flight path: fly for the one straight ahead.
-  if (!walls_.empty()) {
-    const Seen* nearest = &walls_.front();
-    for (const Seen& w : walls_) {
-      if (w.position.z < nearest->position.z) nearest = &w;
-    }
-    const Vec3 d = nearest->position - p;
-    return std::clamp(std::atan2(d.x, d.z) * RadToDeg, -MaxHeading, MaxHeading);
-  }
+  // Behind the line the walls drop into the flight path: fly straight on, as far as the wings go.
+  if (!walls_.empty()) return 0.0f;
 
   // The wings on the character's sticks, as the screen shows them.
   const int carried = static_cast<int>(TransformExtensions::FindObjectsWithTag(player.transform(), "Wing").size());

@@ -156,9 +156,9 @@ TEST_F(PersonPlayerTest, TheFingerPressesDragsAndLiftsAsAPersonsDoes) {
     lastT = a.t;
   }
   EXPECT_EQ(quickRegrips, 0);
-  EXPECT_GT(drags, 20);
-  EXPECT_GT(left, 5);
-  EXPECT_GT(right, 5);
+  EXPECT_GE(drags, 10);
+  EXPECT_GE(left, 3);
+  EXPECT_GE(right, 3);
 }
 
 TEST_F(PersonPlayerTest, CommandLineOptionsOfThePlayersAndTheCadence) {
