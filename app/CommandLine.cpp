@@ -45,7 +45,7 @@ std::string UsageText() {
   return "Usage: featherfall [options]\n"
          "\n"
          "Options:\n"
-         "  --headless            no window and no sound device; a fixed 60 fps clock, as fast as it can\n"
+         "  --headless            no window and no sound device; a fixed clock (--fps), as fast as it can\n"
          "  --autoplay            the autopilot plays (with --input: once the script is spent)\n"
          "  --ignore-chasers      the autopilot runs on as if there were no chasers (their tables)\n"
          "  --autoplay=person     a person-like player plays instead: it sees only the screen, reacts\n"
