@@ -13,12 +13,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "app/Autopilot.h"
 #include "app/DesktopRuntime.h"
 #include "app/SessionResults.h"
+#include "app/WebCanvas.h"
 #include "game/GameComponents.h"
 #include "game/flow/SceneManager.h"
 #include "game/services/EventLog.h"
@@ -69,8 +71,9 @@ struct WebGame {
   std::optional<Autopilot> autopilot;
   LocalStorageStore* record = nullptr;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
-  int canvasWidth = 0, canvasHeight = 0;  // the drawing buffer, in device pixels
-  double cssWidth = 1.0, cssHeight = 1.0;
+  WebCanvas canvas;
+  int canvasWidth = 0, canvasHeight = 0;  // the drawing buffer (at most the render resolution)
+  int deviceWidth = 0, deviceHeight = 0;  // the canvas in device pixels: the engine's screen size
   double nextFrameMs = -1.0;  // when the next frame of the game's frame rate is due
   double lastTickMs = -1.0;
   bool visible = true;
@@ -80,6 +83,10 @@ struct WebGame {
   // The finger: a touch identifier, or the mouse (MouseFinger), or none.
   static constexpr long NoFinger = -2, MouseFinger = -1;
   long finger = NoFinger;
+  // Where the finger went down, on the canvas (CSS pixels) and in the game (render pixels): moves
+  // count from there at the same scale on every screen (WebCanvas).
+  double downCssX = 0.0, downCssY = 0.0;
+  Vec2 downAt;
 };
 
 WebGame* game = nullptr;
@@ -91,44 +98,46 @@ void Fail(const std::string& message) {
   emscripten_cancel_main_loop();
 }
 
-// The canvas fills the window at the device's pixel ratio, so the scaled frame stays sharp.
+// The canvas fills the window; its drawing buffer holds the render frame at 1:1 and the browser
+// scales it to the screen (WebCanvas). The engine is told the screen's size in device pixels.
 void FitCanvas(WebGame& g) {
   double w = 0.0, h = 0.0;
   emscripten_get_element_css_size(Canvas, &w, &h);
   if (w < 1.0 || h < 1.0) return;
-  const double ratio = std::max(1.0, emscripten_get_device_pixel_ratio());
-  const int fw = static_cast<int>(std::lround(w * ratio)), fh = static_cast<int>(std::lround(h * ratio));
-  g.cssWidth = w;
-  g.cssHeight = h;
-  if (fw == g.canvasWidth && fh == g.canvasHeight) return;
-  emscripten_set_canvas_element_size(Canvas, fw, fh);
-  g.canvasWidth = fw;
-  g.canvasHeight = fh;
-  g.engine->screen().SetSize(fw, fh);
-}
-
-// A point on the canvas in CSS pixels from its top-left, in render pixels, origin bottom-left.
-Vec2 ToRenderPixels(const WebGame& g, double cssX, double cssY) {
-  const float px = static_cast<float>(cssX / g.cssWidth * g.canvasWidth);
-  const float py = static_cast<float>(g.canvasHeight - cssY / g.cssHeight * g.canvasHeight);
-  const Rect v = g.renderer->Viewport(g.canvasWidth, g.canvasHeight);
   const Screen& screen = g.engine->screen();
-  return Vec2((px - v.x) / std::max(v.width, 1.0f) * static_cast<float>(screen.renderWidth()),
-              (py - v.y) / std::max(v.height, 1.0f) * static_cast<float>(screen.renderHeight()));
+  const bool chosen = screen.renderWidth() != screen.width() || screen.renderHeight() != screen.height();
+  g.canvas = WebCanvas(w, h, emscripten_get_device_pixel_ratio(), chosen ? screen.renderWidth() : 0,
+                       chosen ? screen.renderHeight() : 0);
+  if (g.canvas.deviceWidth() != g.deviceWidth || g.canvas.deviceHeight() != g.deviceHeight) {
+    g.deviceWidth = g.canvas.deviceWidth();
+    g.deviceHeight = g.canvas.deviceHeight();
+    g.engine->screen().SetSize(g.deviceWidth, g.deviceHeight);
+  }
+  if (g.canvas.bufferWidth() == g.canvasWidth && g.canvas.bufferHeight() == g.canvasHeight) return;
+  emscripten_set_canvas_element_size(Canvas, g.canvas.bufferWidth(), g.canvas.bufferHeight());
+  g.canvasWidth = g.canvas.bufferWidth();
+  g.canvasHeight = g.canvas.bufferHeight();
 }
 
-void FingerDown(WebGame& g, long id, Vec2 at) {
+// Positions are CSS pixels from the canvas's top-left.
+void FingerDown(WebGame& g, long id, double x, double y) {
   if (g.finger != WebGame::NoFinger) return;
   g.finger = id;
-  g.engine->input().PointerDown(at);
+  g.downCssX = x;
+  g.downCssY = y;
+  g.downAt = g.canvas.ToRenderPixels(x, y);
+  g.engine->input().PointerDown(g.downAt);
 }
-void FingerMove(WebGame& g, long id, Vec2 at) {
-  if (g.finger == id) g.engine->input().PointerMove(at);
+Vec2 FingerAt(const WebGame& g, double x, double y) {
+  return g.downAt + g.canvas.DragToRenderPixels(x - g.downCssX, y - g.downCssY);
 }
-void FingerUp(WebGame& g, long id, std::optional<Vec2> at) {
+void FingerMove(WebGame& g, long id, double x, double y) {
+  if (g.finger == id) g.engine->input().PointerMove(FingerAt(g, x, y));
+}
+void FingerUp(WebGame& g, long id, std::optional<std::pair<double, double>> at) {
   if (g.finger != id) return;
   g.finger = WebGame::NoFinger;
-  g.engine->input().PointerUp(at ? *at : g.engine->input().PointerPosition());
+  g.engine->input().PointerUp(at ? FingerAt(g, at->first, at->second) : g.engine->input().PointerPosition());
 }
 
 // Browsers start every AudioContext suspended and resume one only inside a user's gesture.
@@ -144,11 +153,11 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
   for (int i = 0; i < e->numTouches; ++i) {
     const EmscriptenTouchPoint& t = e->touches[i];
     if (!t.isChanged) continue;
-    const Vec2 at = ToRenderPixels(g, static_cast<double>(t.targetX), static_cast<double>(t.targetY));
+    const double x = static_cast<double>(t.targetX), y = static_cast<double>(t.targetY);
     switch (type) {
-      case EMSCRIPTEN_EVENT_TOUCHSTART: FingerDown(g, t.identifier, at); break;
-      case EMSCRIPTEN_EVENT_TOUCHMOVE: FingerMove(g, t.identifier, at); break;
-      case EMSCRIPTEN_EVENT_TOUCHEND: FingerUp(g, t.identifier, at); break;
+      case EMSCRIPTEN_EVENT_TOUCHSTART: FingerDown(g, t.identifier, x, y); break;
+      case EMSCRIPTEN_EVENT_TOUCHMOVE: FingerMove(g, t.identifier, x, y); break;
+      case EMSCRIPTEN_EVENT_TOUCHEND: FingerUp(g, t.identifier, std::make_pair(x, y)); break;
       default: FingerUp(g, t.identifier, std::nullopt); break;  // cancelled: the position means nothing
     }
   }
@@ -161,14 +170,14 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
   if (game == nullptr || game->failed || e->button != 0) return EM_FALSE;
   WebGame& g = *game;
-  const Vec2 at = ToRenderPixels(g, static_cast<double>(e->targetX), static_cast<double>(e->targetY));
+  const double x = static_cast<double>(e->targetX), y = static_cast<double>(e->targetY);
   if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
     UnlockAudio(g);
-    FingerDown(g, WebGame::MouseFinger, at);
+    FingerDown(g, WebGame::MouseFinger, x, y);
   } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
-    FingerMove(g, WebGame::MouseFinger, at);
+    FingerMove(g, WebGame::MouseFinger, x, y);
   } else if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
-    FingerUp(g, WebGame::MouseFinger, at);
+    FingerUp(g, WebGame::MouseFinger, std::make_pair(x, y));
   }
   return EM_TRUE;
 }

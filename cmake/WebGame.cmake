@@ -10,7 +10,7 @@
 #  - no assertions, and the smallest optimiser setting that keeps frame times: see docs/WEB.md.
 
 set(FF_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf CACHE FILEPATH "The interface font packed into the web build")
-set(FF_WEB_LINK_OPT -O3 CACHE STRING "Optimisation level of the web game's final link (-O3, -Os, -Oz)")
+set(FF_WEB_LINK_OPT -O2 CACHE STRING "Optimisation level of the web game's final link (-O2, -O3; never -Os/-Oz: see docs/WEB.md)")
 find_program(FF_CLOSURE_COMPILER closure-compiler)
 # Debian's emscripten comes without the Closure compiler; where it exists it shrinks the JS further.
 if(FF_CLOSURE_COMPILER)
