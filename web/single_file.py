@@ -11,6 +11,7 @@ Usage: python3 web/single_file.py SITE OUT.html
 """
 
 import base64
+import glob
 import os
 import re
 import sys
@@ -19,7 +20,7 @@ JS, WASM, DATA = "featherfall.js", "featherfall.wasm", "featherfall.data"
 
 MANIFEST_LINK = re.compile(r"""<link\b[^>]*\brel\s*=\s*["']?manifest\b[^>]*>\s*""", re.I)
 ICON_LINK = re.compile(r"""(<link\b[^>]*\bhref\s*=\s*["'])([^"':]+\.png)(["'][^>]*>)""", re.I)
-STATIC_LOADER = re.compile(r"""<script\b([^>]*)\bsrc\s*=\s*["']?(?:\./)?featherfall\.js["']?([^>]*)>\s*</script>""", re.I)
+STATIC_LOADER = re.compile(r"""<script\b([^>]*)\bsrc\s*=\s*["']?(?:\./)?featherfall(?:\.[0-9a-f]+)?\.js["']?([^>]*)>\s*</script>""", re.I)
 HEAD = re.compile(r"<head\b[^>]*>", re.I)
 
 # Runs before the page's own scripts. The worker API goes away, so whatever the page does to
@@ -41,7 +42,7 @@ try { delete Navigator.prototype.serviceWorker; } catch (e) {}
     if (!wasm) { wasm = bytes('featherfall-wasm'); data = bytes('featherfall-data'); }
     Module['wasmBinary'] = wasm;
     Module['getPreloadedPackage'] = function (name) {
-      return /(^|\/)featherfall\.data$/.test(name) ? data : null;
+      return /(^|\/)featherfall(\.[0-9a-f]+)?\.data$/.test(name) ? data : null;
     };
   };
 %(DYNAMIC)s
@@ -54,7 +55,7 @@ try { delete Navigator.prototype.serviceWorker; } catch (e) {}
 DYNAMIC = r"""  var source = document.getElementById('featherfall-js');
   var url = null;
   function inlined(value) {
-    if (!/(^|\/)featherfall\.js([?#].*)?$/.test(String(value))) return value;
+    if (!/(^|\/)featherfall(\.[0-9a-f]+)?\.js([?#].*)?$/.test(String(value))) return value;
     if (!url) url = URL.createObjectURL(new Blob([source.textContent], { type: 'text/javascript' }));
     return url;
   }
@@ -76,6 +77,13 @@ PROLOGUE = ("var Module = typeof Module !== 'undefined' ? Module : {};\n"
 
 def read(site, name, mode="rb"):
     path = os.path.join(site, name)
+    if not os.path.isfile(path):
+        # Under its content-hashed name (web/hash_names.py): featherfall.<hex>.wasm.
+        stem, ext = os.path.splitext(name)
+        found = [p for p in glob.glob(os.path.join(site, stem + ".*" + ext))
+                 if re.fullmatch(r"[0-9a-f]+", os.path.basename(p)[len(stem) + 1:-len(ext)])]
+        if len(found) == 1:
+            path = found[0]
     if not os.path.isfile(path):
         raise SystemExit("single_file.py: %s is missing - build the site first (scripts/build-web.sh)" % path)
     with open(path, mode) as f:
