@@ -310,7 +310,7 @@ void MakeGeneratedResources() {
   for (const char* sub : {"", "/Sound", "/Sound/SFX", "/Canvas"}) MakeFolder(root + sub);
   const double started = emscripten_get_now();
   sfx::SoundSet::WriteAll(root + "/Sound/SFX");
-  const std::string failed = sprites::SpriteSet::WriteAll(root + "/Canvas");
+  const std::string failed = sprites::SpriteSet::WriteAll(root + "/Canvas", true);
   if (!failed.empty()) throw std::runtime_error("cannot write " + failed);
   std::printf("featherfall: sounds and sprites made in %.0f ms\n", emscripten_get_now() - started);
 }

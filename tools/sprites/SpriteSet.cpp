@@ -147,7 +147,7 @@ struct Entry {
 
 namespace ff::sprites {
 
-std::string SpriteSet::WriteAll(const std::string& dir) {
+std::string SpriteSet::WriteAll(const std::string& dir, bool stored) {
   static const std::vector<Entry> entries = {
       {"levelCompleted", 128, 128, LevelCompleted},
       {"levelNext", 128, 128, LevelNext},
@@ -175,7 +175,7 @@ std::string SpriteSet::WriteAll(const std::string& dir) {
     Canvas2D canvas(e.width, e.height);
     e.draw(canvas);
     const std::string path = dir + "/" + e.name + ".png";
-    if (!canvas.Save(path)) return path;
+    if (!canvas.Save(path, stored ? Canvas2D::Encoding::Stored : Canvas2D::Encoding::Compressed)) return path;
   }
   return "";
 }
