@@ -76,6 +76,17 @@ requestAnimationFrame(frame);
 </script>`;
 
 test('in play the drawing buffer is the render resolution; a frame against a trivial WebGL2 page', { timeout: LEVEL_MS + TEST_MS }, async (t) => {
+  // The main thread's work in each animation frame callback (the game's frame and its GL calls; the
+  // drawing itself happens in the browser's GPU process).
+  await page.addInitScript(() => {
+    const raf = window.requestAnimationFrame.bind(window);
+    window.__frameWork = [];
+    window.requestAnimationFrame = (cb) => raf((now) => {
+      const start = performance.now();
+      cb(now);
+      window.__frameWork.push(performance.now() - start);
+    });
+  });
   await page.goto(`${server.url}?autoplay=1&seed=1`);
   await waitReady(page, READY_MS);
   await waitFor(page, () => window.featherfall.state().uiState === 'InGame', null, READY_MS);
@@ -88,7 +99,12 @@ test('in play the drawing buffer is the render resolution; a frame against a tri
   assert.equal(canvas.width, 720, `drawing buffer ${canvas.width} x ${canvas.height}`);
   assert.equal(canvas.height, Math.floor(720 * 2532 / 1170));
 
+  await page.evaluate(() => { window.__frameWork.length = 0; });
   const game = await frameIntervals(SAMPLE_MS);
+  const work = await page.evaluate(() => {
+    const w = window.__frameWork.slice().sort((a, b) => a - b);
+    return w[Math.floor(w.length / 2)];
+  });
   const stillPlaying = (await page.evaluate(() => window.featherfall.state())).playing;
   assert.deepEqual(errors, []);
 
@@ -102,7 +118,8 @@ test('in play the drawing buffer is the render resolution; a frame against a tri
   const fmt = (f) => `median ${f.median.toFixed(1)} ms (${(1000 / f.median).toFixed(1)} fps), mean ${f.mean.toFixed(1)} ms, ` +
     `${f.over50} of ${f.count} over 50 ms`;
   const line = `featherfall e2e: frames at 390x844x3, drawing buffer ${canvas.width}x${canvas.height}: ` +
-    `game in play ${fmt(game)}${stillPlaying ? '' : ' (the level ended while sampled)'}; trivial page ${fmt(trivial)}; ` +
+    `game in play ${fmt(game)}${stillPlaying ? '' : ' (the level ended while sampled)'}, main-thread work per callback ` +
+    `median ${work.toFixed(1)} ms; trivial page ${fmt(trivial)}; ` +
     `ratio ${(game.median / trivial.median).toFixed(2)} (median), ${(game.mean / trivial.mean).toFixed(2)} (mean)`;
   console.log(line);
   t.diagnostic(line);
