@@ -4,21 +4,28 @@
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <iostream>
+#include <ostream>
 #include <memory>
 #include <optional>
+#include <streambuf>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "app/Autopilot.h"
 #include "app/DesktopRuntime.h"
 #include "app/SessionResults.h"
+#include "app/WebCanvas.h"
 #include "game/GameComponents.h"
 #include "game/flow/SceneManager.h"
 #include "game/services/EventLog.h"
@@ -35,12 +42,15 @@
 #include "platform/gfx/GlRenderer.h"
 #include "platform/store/StoreFactory.h"
 #include "platform/store/web/LocalStorageStore.h"
+#include "tools/sfx/SoundSet.h"
+#include "tools/sprites/SpriteSet.h"
 
 // The page side (app/WebRuntime.js).
 extern "C" {
 void ff_web_resume_audio();
 void ff_web_suspend_audio();
 void ff_web_ready();
+int ff_web_turned();
 void ff_web_fail(const char* message);
 }
 
@@ -69,20 +79,42 @@ struct WebGame {
   std::optional<Autopilot> autopilot;
   LocalStorageStore* record = nullptr;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
-  int canvasWidth = 0, canvasHeight = 0;  // the drawing buffer, in device pixels
-  double cssWidth = 1.0, cssHeight = 1.0;
+  WebCanvas canvas;
+  int canvasWidth = 0, canvasHeight = 0;  // the drawing buffer (at most the render resolution)
+  int deviceWidth = 0, deviceHeight = 0;  // the canvas in device pixels: the engine's screen size
   double nextFrameMs = -1.0;  // when the next frame of the game's frame rate is due
   double lastTickMs = -1.0;
-  bool visible = true;
+  bool visible = true;  // the page is shown
+  bool upright = true;  // not a phone on its side (the page shows its turn screen then)
   bool audioUnlocked = false;
   bool announcedReady = false;
+  bool started = false;  // the scene is set up (on a phone on its side, only once it is upright)
   bool failed = false;
   // The finger: a touch identifier, or the mouse (MouseFinger), or none.
   static constexpr long NoFinger = -2, MouseFinger = -1;
   long finger = NoFinger;
+  // Where the finger went down, on the canvas (CSS pixels) and in the game (render pixels): moves
+  // count from there at the same scale on every screen (WebCanvas).
+  double downCssX = 0.0, downCssY = 0.0;
+  Vec2 downAt;
 };
 
 WebGame* game = nullptr;
+
+// The store's warnings go to the browser's console through stderr, without the standard streams
+// (std::cerr would bring them and their locales into the download).
+class ConsoleBuffer : public std::streambuf {
+ protected:
+  int overflow(int c) override {
+    if (c != traits_type::eof()) std::fputc(c, stderr);
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    return static_cast<std::streamsize>(std::fwrite(s, 1, static_cast<std::size_t>(n), stderr));
+  }
+};
+ConsoleBuffer consoleBuffer;
+std::ostream console(&consoleBuffer);
 
 // The page shows the message and logs it as an error; the loop stops for good.
 void Fail(const std::string& message) {
@@ -91,44 +123,46 @@ void Fail(const std::string& message) {
   emscripten_cancel_main_loop();
 }
 
-// The canvas fills the window at the device's pixel ratio, so the scaled frame stays sharp.
+// The canvas fills the window; its drawing buffer holds the render frame at 1:1 and the browser
+// scales it to the screen (WebCanvas). The engine is told the screen's size in device pixels.
 void FitCanvas(WebGame& g) {
   double w = 0.0, h = 0.0;
   emscripten_get_element_css_size(Canvas, &w, &h);
   if (w < 1.0 || h < 1.0) return;
-  const double ratio = std::max(1.0, emscripten_get_device_pixel_ratio());
-  const int fw = static_cast<int>(std::lround(w * ratio)), fh = static_cast<int>(std::lround(h * ratio));
-  g.cssWidth = w;
-  g.cssHeight = h;
-  if (fw == g.canvasWidth && fh == g.canvasHeight) return;
-  emscripten_set_canvas_element_size(Canvas, fw, fh);
-  g.canvasWidth = fw;
-  g.canvasHeight = fh;
-  g.engine->screen().SetSize(fw, fh);
-}
-
-// A point on the canvas in CSS pixels from its top-left, in render pixels, origin bottom-left.
-Vec2 ToRenderPixels(const WebGame& g, double cssX, double cssY) {
-  const float px = static_cast<float>(cssX / g.cssWidth * g.canvasWidth);
-  const float py = static_cast<float>(g.canvasHeight - cssY / g.cssHeight * g.canvasHeight);
-  const Rect v = g.renderer->Viewport(g.canvasWidth, g.canvasHeight);
   const Screen& screen = g.engine->screen();
-  return Vec2((px - v.x) / std::max(v.width, 1.0f) * static_cast<float>(screen.renderWidth()),
-              (py - v.y) / std::max(v.height, 1.0f) * static_cast<float>(screen.renderHeight()));
+  const bool chosen = screen.renderWidth() != screen.width() || screen.renderHeight() != screen.height();
+  g.canvas = WebCanvas(w, h, emscripten_get_device_pixel_ratio(), chosen ? screen.renderWidth() : 0,
+                       chosen ? screen.renderHeight() : 0);
+  if (g.canvas.deviceWidth() != g.deviceWidth || g.canvas.deviceHeight() != g.deviceHeight) {
+    g.deviceWidth = g.canvas.deviceWidth();
+    g.deviceHeight = g.canvas.deviceHeight();
+    g.engine->screen().SetSize(g.deviceWidth, g.deviceHeight);
+  }
+  if (g.canvas.bufferWidth() == g.canvasWidth && g.canvas.bufferHeight() == g.canvasHeight) return;
+  emscripten_set_canvas_element_size(Canvas, g.canvas.bufferWidth(), g.canvas.bufferHeight());
+  g.canvasWidth = g.canvas.bufferWidth();
+  g.canvasHeight = g.canvas.bufferHeight();
 }
 
-void FingerDown(WebGame& g, long id, Vec2 at) {
+// Positions are CSS pixels from the canvas's top-left.
+void FingerDown(WebGame& g, long id, double x, double y) {
   if (g.finger != WebGame::NoFinger) return;
   g.finger = id;
-  g.engine->input().PointerDown(at);
+  g.downCssX = x;
+  g.downCssY = y;
+  g.downAt = g.canvas.ToRenderPixels(x, y);
+  g.engine->input().PointerDown(g.downAt);
 }
-void FingerMove(WebGame& g, long id, Vec2 at) {
-  if (g.finger == id) g.engine->input().PointerMove(at);
+Vec2 FingerAt(const WebGame& g, double x, double y) {
+  return g.downAt + g.canvas.DragToRenderPixels(x - g.downCssX, y - g.downCssY);
 }
-void FingerUp(WebGame& g, long id, std::optional<Vec2> at) {
+void FingerMove(WebGame& g, long id, double x, double y) {
+  if (g.finger == id) g.engine->input().PointerMove(FingerAt(g, x, y));
+}
+void FingerUp(WebGame& g, long id, std::optional<std::pair<double, double>> at) {
   if (g.finger != id) return;
   g.finger = WebGame::NoFinger;
-  g.engine->input().PointerUp(at ? *at : g.engine->input().FedPosition());
+  g.engine->input().PointerUp(at ? FingerAt(g, at->first, at->second) : g.engine->input().FedPosition());
 }
 
 // Browsers start every AudioContext suspended and resume one only inside a user's gesture.
@@ -144,11 +178,11 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
   for (int i = 0; i < e->numTouches; ++i) {
     const EmscriptenTouchPoint& t = e->touches[i];
     if (!t.isChanged) continue;
-    const Vec2 at = ToRenderPixels(g, static_cast<double>(t.targetX), static_cast<double>(t.targetY));
+    const double x = static_cast<double>(t.targetX), y = static_cast<double>(t.targetY);
     switch (type) {
-      case EMSCRIPTEN_EVENT_TOUCHSTART: FingerDown(g, t.identifier, at); break;
-      case EMSCRIPTEN_EVENT_TOUCHMOVE: FingerMove(g, t.identifier, at); break;
-      case EMSCRIPTEN_EVENT_TOUCHEND: FingerUp(g, t.identifier, at); break;
+      case EMSCRIPTEN_EVENT_TOUCHSTART: FingerDown(g, t.identifier, x, y); break;
+      case EMSCRIPTEN_EVENT_TOUCHMOVE: FingerMove(g, t.identifier, x, y); break;
+      case EMSCRIPTEN_EVENT_TOUCHEND: FingerUp(g, t.identifier, std::make_pair(x, y)); break;
       default: FingerUp(g, t.identifier, std::nullopt); break;  // cancelled: the position means nothing
     }
   }
@@ -161,14 +195,14 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
   if (game == nullptr || game->failed || e->button != 0) return EM_FALSE;
   WebGame& g = *game;
-  const Vec2 at = ToRenderPixels(g, static_cast<double>(e->targetX), static_cast<double>(e->targetY));
+  const double x = static_cast<double>(e->targetX), y = static_cast<double>(e->targetY);
   if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
     UnlockAudio(g);
-    FingerDown(g, WebGame::MouseFinger, at);
+    FingerDown(g, WebGame::MouseFinger, x, y);
   } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
-    FingerMove(g, WebGame::MouseFinger, at);
+    FingerMove(g, WebGame::MouseFinger, x, y);
   } else if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
-    FingerUp(g, WebGame::MouseFinger, at);
+    FingerUp(g, WebGame::MouseFinger, std::make_pair(x, y));
   }
   return EM_TRUE;
 }
@@ -200,19 +234,25 @@ EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void*) {
   return EM_FALSE;
 }
 
-// A hidden page stands still, as the desktop window does out of focus: no game time passes, the
-// finger comes off the screen and the sound stops until the page is back.
-EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-  if (game == nullptr) return EM_FALSE;
-  WebGame& g = *game;
-  g.visible = e->hidden == EM_FALSE;
-  if (!g.visible) {
+// A hidden page, or a phone turned on its side, stands still, as the desktop window does out of
+// focus: no game time passes, the finger comes off the screen and the sound stops until it is back.
+void SetShown(WebGame& g, bool visible, bool upright) {
+  const bool was = g.visible && g.upright;
+  g.visible = visible;
+  g.upright = upright;
+  const bool now = visible && upright;
+  if (was == now) return;
+  if (!now) {
     if (g.finger != WebGame::NoFinger) FingerUp(g, g.finger, std::nullopt);
     ff_web_suspend_audio();
   } else {
     g.lastTickMs = -1.0;
     if (g.audioUnlocked) ff_web_resume_audio();
   }
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+  if (game != nullptr) SetShown(*game, e->hidden == EM_FALSE, game->upright);
   return EM_FALSE;
 }
 
@@ -223,10 +263,16 @@ bool Ready(Engine& engine) {
          gui->guiActiveState == UIState::MainMenu;
 }
 
+void StartGame(WebGame& g);
+
 void Tick(void*) {
   if (game == nullptr || game->failed) return;
   WebGame& g = *game;
   try {
+    if (!g.started) {
+      if (ff_web_turned() != 0) return;
+      StartGame(g);
+    }
     const double nowMs = emscripten_get_now();
     const int fps = g.engine->screen().targetFrameRate() > 0 ? g.engine->screen().targetFrameRate() : 60;
     const double period = 1000.0 / fps;
@@ -234,14 +280,16 @@ void Tick(void*) {
     // Frames are due on a fixed beat, so a 90 Hz screen plays two callbacks of three (60 a second)
     // rather than every other one; after a stall the beat starts again from now.
     g.nextFrameMs = g.nextFrameMs >= 0.0 && nowMs - g.nextFrameMs < period ? g.nextFrameMs + period : nowMs + period;
+    SetShown(g, g.visible, ff_web_turned() == 0);
     const double real = g.lastTickMs < 0.0 ? 1.0 / fps : std::min((nowMs - g.lastTickMs) / 1000.0, MaxRealDelta);
     g.lastTickMs = nowMs;
     FitCanvas(g);
-    if (g.visible) {
+    if (g.visible && g.upright) {
       if (g.autopilot) g.autopilot->BeforeFrame(*g.engine, real);
       g.engine->Frame(real);
     }
-    g.renderer->DrawFrame(g.canvasWidth, g.canvasHeight);
+    // Under the turn screen nothing is seen: no drawing either.
+    if (g.upright) g.renderer->DrawFrame(g.canvasWidth, g.canvasHeight);
     if (!g.announcedReady && Ready(*g.engine)) {
       g.announcedReady = true;
       ff_web_ready();
@@ -251,25 +299,50 @@ void Tick(void*) {
   }
 }
 
+void MakeFolder(const std::string& path) {
+  if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) throw std::runtime_error("cannot make " + path);
+}
+
+// The sounds and sprites are made here, by the build's own generators, rather than downloaded: the
+// code is a few KB where the files were most of the data package.
+void MakeGeneratedResources() {
+  const std::string root = GeneratedRoot;
+  for (const char* sub : {"", "/Sound", "/Sound/SFX", "/Canvas"}) MakeFolder(root + sub);
+  const double started = emscripten_get_now();
+  sfx::SoundSet::WriteAll(root + "/Sound/SFX");
+  const std::string failed = sprites::SpriteSet::WriteAll(root + "/Canvas", true);
+  if (!failed.empty()) throw std::runtime_error("cannot write " + failed);
+  std::printf("featherfall: sounds and sprites made in %.0f ms\n", emscripten_get_now() - started);
+}
+
 void SetUpGame(WebGame& g) {
   Engine& engine = *g.engine;
+  MakeGeneratedResources();
   engine.Service<Resources>().SetRoots({GeneratedRoot, ResourcesRoot});
   InstallGameServices(engine);
   EventLog& log = engine.Service<EventLog>();
   // The page reads sessions through the listener; a growing window would only cost memory.
   log.SetCapacity(0);
   g.results = std::make_unique<SessionResults>(log);
-  g.record = &StoreFactory::InstallBrowserRecord(engine, std::cerr);
+  g.record = &StoreFactory::InstallBrowserRecord(engine, console);
   if (g.options.startLevel) g.record->SetInt(PlayerPreferences::LEVEL, *g.options.startLevel);
   try {
     AudioOutput::Of(engine).UseMixer(std::make_unique<OpenAlMixer>());
   } catch (const std::exception& e) {
-    std::cerr << "featherfall: no sound (" << e.what() << "); playing silently\n";
+    std::fprintf(stderr, "featherfall: no sound (%s); playing silently\n", e.what());
   }
   InstallRenderer(engine);
   std::shared_ptr<const SceneAsset> scene = engine.Service<Resources>().Load<SceneAsset>(MainScene);
   if (!scene) throw FileNotFoundError(std::string(MainScene) + ": the main scene was not found in the resources");
   scene->Instantiate(engine.scene());
+}
+
+void StartGame(WebGame& g) {
+  FitCanvas(g);
+  SetUpGame(g);
+  g.renderer = std::make_unique<GlRenderer>(*g.engine);
+  if (g.options.autoplay) g.autopilot.emplace();
+  g.started = true;
 }
 
 bool CreateContext(WebGame& g) {
@@ -342,10 +415,9 @@ int RunWeb(const Options& options) {
   }
   try {
     g.engine = std::make_unique<Engine>(Engine::Settings{options.seed});
-    FitCanvas(g);
-    SetUpGame(g);
-    g.renderer = std::make_unique<GlRenderer>(*g.engine);
-    if (options.autoplay) g.autopilot.emplace();
+    // On its side, the game is set up once the phone is upright (Tick): it takes its render
+    // resolution from the screen's shape when it starts.
+    if (ff_web_turned() == 0) StartGame(g);
   } catch (const std::exception& e) {
     Fail(e.what());
     return 1;

@@ -19,6 +19,12 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // True while the page shows its "turn your phone" screen: the game then stands still.
+  ff_web_turned: function() {
+    var api = window['featherfall'];
+    return api && api['turned'] && api['turned']() ? 1 : 0;
+  },
+
   ff_web_ready: function() {
     var api = window['featherfall'] = window['featherfall'] || {};
     api['loadedAt'] = performance.now();

@@ -2,15 +2,17 @@
 # app/CMakeLists.txt in the web build only; scripts/build-web.sh assembles the site from its output.
 #
 # What goes in and why:
-#  - the resources (hand-written and generated) and the interface font, preloaded into
-#    featherfall.data and mounted where the runtime looks (/resources, /generated, /fonts);
+#  - the hand-written resources and the interface font, preloaded into featherfall.data and mounted
+#    where the runtime looks (/resources, /fonts); the generated sounds and sprites are not packed:
+#    the game links their generators and makes them in /generated at start-up (WebRuntime), which is
+#    far less to download than the files;
 #  - memory that grows with the level instead of a fixed guess;
 #  - our own page (web/index.html), so only .js is emitted; the page's Module supplies the canvas,
 #    the loading bar and the error message;
 #  - no assertions, and the smallest optimiser setting that keeps frame times: see docs/WEB.md.
 
 set(FF_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf CACHE FILEPATH "The interface font packed into the web build")
-set(FF_WEB_LINK_OPT -O3 CACHE STRING "Optimisation level of the web game's final link (-O3, -Os, -Oz)")
+set(FF_WEB_LINK_OPT -O2 CACHE STRING "Optimisation level of the web game's final link (-O2, -O3; never -Os/-Oz: see docs/WEB.md)")
 find_program(FF_CLOSURE_COMPILER closure-compiler)
 # Debian's emscripten comes without the Closure compiler; where it exists it shrinks the JS further.
 if(FF_CLOSURE_COMPILER)
@@ -34,12 +36,14 @@ add_custom_command(
 add_custom_target(ff_web_font DEPENDS ${FF_WEB_FONT_CUT})
 
 function(ff_web_game target)
-  set(generated ${FF_GENERATED_RESOURCES_DIR})
   set_target_properties(${target} PROPERTIES OUTPUT_NAME featherfall SUFFIX ".js")
   target_link_options(${target} PRIVATE
     ${FF_WEB_LINK_OPT}
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
+    # The small allocator: a steady frame hardly allocates, and dlmalloc is 4 KB more to download.
+    -sMALLOC=emmalloc
+    -sGL_TRACK_ERRORS=0
     -sINITIAL_MEMORY=33554432
     $<IF:$<BOOL:${FF_WEB_DEBUG}>,-sASSERTIONS=2,-sASSERTIONS=0>
     -sFILESYSTEM=1
@@ -47,8 +51,6 @@ function(ff_web_game target)
     -sEXPORTED_RUNTIME_METHODS=UTF8ToString
     "SHELL:--js-library ${CMAKE_SOURCE_DIR}/app/WebRuntime.js"
     "SHELL:--preload-file ${FF_RESOURCES_DIR}@/resources"
-    "SHELL:--preload-file ${generated}/Canvas@/generated/Canvas"
-    "SHELL:--preload-file ${generated}/Sound@/generated/Sound"
     "SHELL:--preload-file ${FF_WEB_FONT_CUT}@/fonts/interface.ttf")
   if(FF_WEB_DEBUG)
     target_link_options(${target} PRIVATE --profiling-funcs -sSTACK_OVERFLOW_CHECK=2)
@@ -60,8 +62,17 @@ function(ff_web_game target)
   file(GLOB_RECURSE resource_files CONFIGURE_DEPENDS ${FF_RESOURCES_DIR}/*)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
     ${resource_files} ${FF_WEB_FONT_CUT} ${CMAKE_SOURCE_DIR}/app/WebRuntime.js)
-  # The generated clips and sprites must exist before they are packed.
-  foreach(gen ff_sounds ff_sprites ff_web_font)
+  target_link_libraries(${target} PRIVATE ff_sfx_set ff_sprite_set)
+  # Code that runs at start-up or while a level is built (the generators, resource loading) or
+  # around the frame rather than in it (the front-end: set-up, events, the page's state, the test
+  # autopilot): compiled for size. The engine's and the game's frame code stays at -O2; at -Os its
+  # math stops inlining and a frame is far slower.
+  foreach(once ff_sfx_set ff_sprite_set ff_assets ff_app)
+    if(TARGET ${once})
+      target_compile_options(${once} PRIVATE -Os)
+    endif()
+  endforeach()
+  foreach(gen ff_web_font)
     if(TARGET ${gen})
       add_dependencies(${target} ${gen})
     endif()

@@ -4,9 +4,14 @@
 
 if(CMAKE_CURRENT_SOURCE_DIR STREQUAL CMAKE_SOURCE_DIR)
   # Emscripten drops every catch block unless told otherwise, so content errors and the game's named
-  # errors would abort instead of reaching their handlers.
-  add_compile_options(-fexceptions)
-  add_link_options(-fexceptions)
+  # errors would abort instead of reaching their handlers. WebAssembly's own exceptions, not the JS
+  # emulation: smaller code and faster frames (every browser since 2021 and node run them).
+  add_compile_options(-fwasm-exceptions)
+  add_link_options(-fwasm-exceptions)
+  # -O2 rather than -O3: as fast a frame with less code to download. Never -Os or -Oz: the math
+  # accessors stop inlining and a frame is 6-8 times slower.
+  string(REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+  string(REPLACE "-O3" "-O2" CMAKE_C_FLAGS_RELEASE "${CMAKE_C_FLAGS_RELEASE}")
   # libc++ 13 has only <experimental/coroutine>, which clang 14 accepts but warns about on every
   # coroutine; the warning says nothing we can act on until the toolchain moves on.
   add_compile_options(-Wno-deprecated-experimental-coroutine)

@@ -12,9 +12,10 @@ for what in "$@"; do
     desktop) want+=(libglfw3-dev libopenal-dev xvfb xauth) ;;
     webtest)
       # GoogleTest's sources are built for wasm in the web build; Debian's libgtest is native only.
-      want+=(emscripten node-acorn nodejs googletest) ;;
+      # brotli: the site's precompressed .br copies (scripts/build-web.sh).
+      want+=(emscripten node-acorn nodejs googletest brotli) ;;
     web)
-      want+=(emscripten node-acorn nodejs googletest chromium)
+      want+=(emscripten node-acorn nodejs googletest brotli chromium)
       # A nodejs that bundles npm conflicts with Debian's npm package; its own npm will do.
       command -v npm >/dev/null 2>&1 || want+=(npm) ;;
     fuzz) want+=(clang libclang-rt-14-dev) ;;

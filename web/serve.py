@@ -2,18 +2,26 @@
 """Serves the built web site (build-web/site or the single file) to a browser or a phone.
 
 Standard library only. Only files inside --dir are served: no directory listings, and a request
-that would leave the folder (dot-dot segments, or a symbolic link pointing out) is refused. Every
-answer says Cache-Control: no-cache, so the browser revalidates and the service worker's cache
-version alone decides when a new build replaces the old one.
+that would leave the folder (dot-dot segments, or a symbolic link pointing out) is refused.
+
+What goes over the wire: a file's precompressed sibling (NAME.br, NAME.gz, written by
+scripts/build-web.sh) where the client accepts that encoding and the sibling is not older than the
+file; every answer has an ETag, and a matching If-None-Match gets 304 without a body. A content-hashed
+name (featherfall.0123abcd.wasm) never changes its bytes, so it may be kept a year without asking
+again; everything else says no-cache (revalidate each time, cheap with the ETag), so a new build's
+page and worker are seen at once.
 """
 
 import argparse
+import hashlib
 import http.server
 import os
 import posixpath
+import re
 import socket
 import subprocess
 import sys
+import threading
 import urllib.parse
 
 TYPES = {
@@ -29,6 +37,61 @@ TYPES = {
     ".ico": "image/x-icon",
     ".txt": "text/plain; charset=utf-8",
 }
+
+
+# featherfall.<8 or more hex digits>.<ext>: the name changes whenever the bytes do.
+HASHED = re.compile(r"\.[0-9a-f]{8,}\.[A-Za-z0-9]+$")
+IMMUTABLE = "public, max-age=31536000, immutable"
+# Preferred first; the client's Accept-Encoding decides which it may have.
+ENCODINGS = (("br", ".br"), ("gzip", ".gz"))
+
+
+def accepted(header):
+    """The content codings an Accept-Encoding header allows (a zero q-value refuses one)."""
+    allowed = set()
+    for item in (header or "").split(","):
+        name, _, params = item.strip().partition(";")
+        name = name.strip().lower()
+        q = 1.0
+        for p in params.split(";"):
+            key, _, value = p.strip().partition("=")
+            if key.strip().lower() == "q":
+                try:
+                    q = float(value)
+                except ValueError:
+                    q = 0.0
+        if name and q > 0:
+            allowed.add(name)
+    return allowed
+
+
+_etags = {}
+_etags_lock = threading.Lock()
+
+
+def etag(path):
+    """A strong validator from the file's bytes, remembered while its size and mtime stay."""
+    st = os.stat(path)
+    key = (path, st.st_size, st.st_mtime_ns)
+    with _etags_lock:
+        if key in _etags:
+            return _etags[key]
+    digest = hashlib.sha256()
+    with open(path, "rb") as f:
+        for block in iter(lambda: f.read(1 << 20), b""):
+            digest.update(block)
+    tag = '"%s"' % digest.hexdigest()[:20]
+    with _etags_lock:
+        _etags[key] = tag
+    return tag
+
+
+def matches(if_none_match, tag):
+    if not if_none_match:
+        return False
+    if if_none_match.strip() == "*":
+        return True
+    return tag in [t.strip().removeprefix("W/") for t in if_none_match.split(",")]
 
 
 def resolve(root, raw_path, index):
@@ -57,6 +120,8 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
     root = ""
     index = "index.html"
     quiet = False
+    access_log = None  # a file: one line per answer, "METHOD PATH STATUS ENCODING BYTES"
+    access_lock = threading.Lock()
 
     def do_GET(self):
         self.answer(send_body=True)
@@ -74,20 +139,61 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
             self.refuse(404, "Not found")
             return
         ext = posixpath.splitext(file)[1].lower()
+        encoding, sent = self.pick_encoding(file)
         try:
-            with open(file, "rb") as f:
+            tag = etag(sent)
+            with open(sent, "rb") as f:
                 body = f.read()
         except OSError:
             self.refuse(404, "Not found")
             return
+        if encoding:
+            tag = tag[:-1] + "-" + encoding + '"'
+        cache = IMMUTABLE if HASHED.search(file) else "no-cache"
+        if matches(self.headers.get("If-None-Match"), tag):
+            self.send_response(304)
+            self.send_header("ETag", tag)
+            self.send_header("Cache-Control", cache)
+            self.send_header("Vary", "Accept-Encoding")
+            self.end_headers()
+            self.record(304, encoding, 0)
+            return
         self.send_response(200)
         self.send_header("Content-Type", TYPES.get(ext, "application/octet-stream"))
         self.send_header("Content-Length", str(len(body)))
-        self.send_header("Cache-Control", "no-cache")
+        if encoding:
+            self.send_header("Content-Encoding", encoding)
+        self.send_header("Vary", "Accept-Encoding")
+        self.send_header("ETag", tag)
+        self.send_header("Cache-Control", cache)
         self.send_header("X-Content-Type-Options", "nosniff")
         self.end_headers()
         if send_body:
             self.wfile.write(body)
+        self.record(200, encoding, len(body) if send_body else 0)
+
+    def pick_encoding(self, file):
+        """(encoding, path to send): a precompressed sibling the client accepts, or the file itself.
+        A sibling older than the file is left over from an earlier build and never sent."""
+        allowed = accepted(self.headers.get("Accept-Encoding"))
+        try:
+            mtime = os.stat(file).st_mtime_ns
+        except OSError:
+            return None, file
+        for name, suffix in ENCODINGS:
+            sibling = file + suffix
+            if name in allowed and os.path.isfile(sibling) and not os.path.islink(sibling):
+                if os.stat(sibling).st_mtime_ns >= mtime:
+                    return name, sibling
+        return None, file
+
+    def record(self, status, encoding, size):
+        if self.access_log is None:
+            return
+        line = "%s %s %d %s %d\n" % (self.command, self.path, status, encoding or "identity", size)
+        with self.access_lock:
+            with open(self.access_log, "a", encoding="utf-8") as f:
+                f.write(line)
 
     def refuse(self, code, text):
         body = (text + "\n").encode()
@@ -98,6 +204,7 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         if self.command != "HEAD":
             self.wfile.write(body)
+        self.record(code, None, len(body) if self.command != "HEAD" else 0)
 
     def log_message(self, format, *args):
         if not self.quiet:
@@ -137,6 +244,7 @@ def main(argv=None):
     parser.add_argument("--port", type=int, default=8080, help="port (0 picks a free one)")
     parser.add_argument("--index", default="index.html", help="file served for a folder")
     parser.add_argument("--quiet", action="store_true", help="no request log")
+    parser.add_argument("--access-log", help="append one line per answer to this file: METHOD PATH STATUS ENCODING BYTES")
     args = parser.parse_args(argv)
 
     root = os.path.realpath(args.dir)
@@ -148,6 +256,7 @@ def main(argv=None):
     SiteHandler.root = root
     SiteHandler.index = args.index
     SiteHandler.quiet = args.quiet
+    SiteHandler.access_log = os.path.abspath(args.access_log) if args.access_log else None
     try:
         server = Server((args.host, args.port), SiteHandler)
     except OSError as e:

@@ -103,16 +103,21 @@ def ico(png_bytes, size):
     return header + entry + png_bytes
 
 
+# Precompressed copies that the server sends in place of a file; the worker keeps the file.
+COMPRESSED = (".gz", ".br")
+
+
 def site_files(site):
-    """The files the service worker keeps: everything at the site's top level but itself."""
+    """The files the service worker keeps: everything at the site's top level but itself, the page
+    (kept as ./) and precompressed copies."""
     return sorted(f for f in os.listdir(site)
-                  if f != "sw.js" and not f.startswith(".") and os.path.isfile(os.path.join(site, f))
-                  and not os.path.islink(os.path.join(site, f)))
+                  if f not in ("sw.js", "index.html") and not f.startswith(".") and not f.endswith(COMPRESSED)
+                  and os.path.isfile(os.path.join(site, f)) and not os.path.islink(os.path.join(site, f)))
 
 
 def cache_version(site, files):
     digest = hashlib.sha256()
-    for name in files:
+    for name in sorted(files + ["index.html"]):
         with open(os.path.join(site, name), "rb") as f:
             content = f.read()
         digest.update(name.encode() + b"\0" + str(len(content)).encode() + b"\0" + content)
@@ -126,7 +131,8 @@ def write_service_worker(site):
     for marker in ("@CACHE_VERSION@", "@SITE_FILES@"):
         if marker not in template:
             raise SystemExit("site_extras.py: web/static/sw.js lacks the marker %s" % marker)
-    # "./" is what a phone opens from the home screen or a bare address: it must be cached too.
+    # "./" is what a phone opens from the home screen or a bare address; the worker answers
+    # index.html from it too.
     listed = json.dumps(["./"] + files)
     version = cache_version(site, files)
     text = template.replace("@CACHE_VERSION@", version).replace("@SITE_FILES@", listed)

@@ -3,8 +3,9 @@
 
 The glyph atlas bakes printable ASCII (32-126) and Latin-1 (160-255) only, so the outlines of every
 other glyph are dropped: their glyf entries become empty, while glyph numbers, advances (hmtx),
-the character map and kerning (kern, GPOS) stay as they are, so text measures exactly as with the
-full font. Hinting and substitution tables, which the rasteriser never reads, go too. Before it
+the character map and kerning stay as they are, so text measures exactly as with the full font.
+Kerning is GPOS where the font has it: the rasteriser (stb_truetype) then never reads the old kern
+table, which goes. Hinting and substitution tables, which the rasteriser never reads, go too. Before it
 writes, the script checks that every kept character still has its original outline.
 
 Usage: subset_font.py IN.ttf OUT.ttf
@@ -150,6 +151,8 @@ def subset(data):
     new_offsets.append(len(new_glyf))
 
     out = {tag: body for tag, body in tables.items() if tag in KEPT_TABLES}
+    if b"GPOS" in out:
+        out.pop(b"kern", None)
     out[b"glyf"] = bytes(new_glyf)
     out[b"loca"] = struct.pack(">%dI" % len(new_offsets), *new_offsets)
     head = bytearray(tables[b"head"])

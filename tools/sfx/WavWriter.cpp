@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <stdexcept>
 
 namespace ff::sfx {
@@ -39,9 +40,11 @@ std::size_t WavWriter::Write(const std::string& path, int sampleRate, const Buff
     const long v = std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
     Put16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
   }
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f.write(out.data(), static_cast<std::streamsize>(out.size()));
-  if (!f) throw std::runtime_error("cannot write " + path);
+  // stdio rather than a file stream: the web game runs this at start-up and carries no more of the
+  // stream library than it must.
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "wb"), std::fclose);
+  const bool written = f && std::fwrite(out.data(), 1, out.size(), f.get()) == out.size();
+  if (!written || std::fclose(f.release()) != 0) throw std::runtime_error("cannot write " + path);
   return out.size();
 }
 

@@ -27,8 +27,10 @@ class Canvas2D {
   // Cuts the shape out again (alpha only), for holes such as eye sockets or a key's bow.
   void Erase(const Distance& shape);
 
+  // Compressed for files that are kept; stored (larger, no time spent) for sprites read back at once.
+  enum class Encoding { Compressed, Stored };
   // Writes a PNG (rows top-down, as PNG stores them); false when the file cannot be written.
-  bool Save(const std::string& path) const;
+  bool Save(const std::string& path, Encoding encoding = Encoding::Compressed) const;
 
   // --- shapes
   static Distance Circle(float cx, float cy, float r);

@@ -22,6 +22,9 @@ after(async () => {
 });
 
 test('the page loads with WebGL2 and no errors, and the level map comes up', { timeout: TEST_MS }, async () => {
+  // The sounds and sprites are made at start-up; the game says how long that took.
+  const made = [];
+  page.on('console', (m) => { if (/sounds and sprites made/.test(m.text())) made.push(m.text()); });
   await page.goto(`${server.url}?seed=3`);
   const webgl2 = await page.evaluate(() => {
     const canvas = document.getElementById('canvas');
@@ -36,7 +39,8 @@ test('the page loads with WebGL2 and no errors, and the level map comes up', { t
   assert.equal(ready.lastResult, null);
   const loadedAt = await page.evaluate(() => window.featherfall.loadedAt);
   assert.equal(typeof loadedAt, 'number');
-  console.log(`featherfall e2e: load -> interactive level map ${Math.round(loadedAt)} ms`);
+  console.log(`featherfall e2e: load -> interactive level map ${Math.round(loadedAt)} ms (${made.join('; ') || 'no start-up line'})`);
+  assert.equal(made.length, 1, 'the generated resources are made once');
   assert.ok(await page.evaluate(() => !!document.querySelector('link[rel="manifest"]')), 'the page links its manifest');
   assert.deepEqual(errors, []);
 });

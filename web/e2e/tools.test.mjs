@@ -7,14 +7,15 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import { repo, startServer, decodePng } from './support.mjs';
 
 let dir, site, server;
 
-function get(url, requestPath, method = 'GET') {
+function get(url, requestPath, method = 'GET', headers = {}) {
   const { hostname, port } = new URL(url);
   return new Promise((resolve, reject) => {
-    const req = http.request({ hostname, port, path: requestPath, method }, (res) => {
+    const req = http.request({ hostname, port, path: requestPath, method, headers }, (res) => {
       const chunks = [];
       res.on('data', (c) => chunks.push(c));
       res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
@@ -38,6 +39,14 @@ before(async () => {
   fs.writeFileSync(path.join(site, 'featherfall.js'), 'var x = 1;');
   fs.writeFileSync(path.join(site, 'featherfall.wasm'), Buffer.from([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0]));
   fs.writeFileSync(path.join(site, 'featherfall.data'), Buffer.alloc(16, 7));
+  // A content-hashed file with its precompressed copies, and a file whose copy is stale.
+  fs.writeFileSync(path.join(site, 'featherfall.0123abcd.wasm'), Buffer.alloc(4096, 1));
+  fs.writeFileSync(path.join(site, 'featherfall.0123abcd.wasm.gz'), zlib.gzipSync(Buffer.alloc(4096, 1)));
+  fs.writeFileSync(path.join(site, 'featherfall.0123abcd.wasm.br'), zlib.brotliCompressSync(Buffer.alloc(4096, 1)));
+  fs.writeFileSync(path.join(site, 'stale.js.gz'), zlib.gzipSync('var old = 1;'));
+  fs.writeFileSync(path.join(site, 'stale.js'), 'var fresh = 2;');
+  const past = new Date(Date.now() - 60000);
+  fs.utimesSync(path.join(site, 'stale.js.gz'), past, past);
   fs.writeFileSync(path.join(dir, 'secret.txt'), 'outside the site');
   fs.symlinkSync(path.join(dir, 'secret.txt'), path.join(site, 'link.txt'));
   extras(site);
@@ -72,6 +81,48 @@ test('serve.py answers the site files with their types and no-cache', async () =
   assert.equal(head.status, 200);
   assert.equal(head.headers['content-length'], '16');
   assert.equal(head.body.length, 0);
+});
+
+test('serve.py sends the precompressed copy the client accepts, with ETags and cache lives', async () => {
+  const wasm = '/featherfall.0123abcd.wasm';
+  const cases = [
+    // [Accept-Encoding, the encoding sent]
+    [undefined, undefined],
+    ['gzip', 'gzip'],
+    ['gzip, deflate, br', 'br'],
+    ['br;q=0, gzip', 'gzip'],
+    ['identity', undefined],
+  ];
+  const tags = new Set();
+  for (const [accept, sent] of cases) {
+    const res = await get(server.url, wasm, 'GET', accept ? { 'Accept-Encoding': accept } : {});
+    assert.equal(res.status, 200, accept);
+    assert.equal(res.headers['content-encoding'], sent, accept);
+    assert.equal(res.headers['content-type'], 'application/wasm', accept);
+    assert.equal(res.headers.vary, 'Accept-Encoding', accept);
+    // A content-hashed name is kept for a year; its bytes never change.
+    assert.equal(res.headers['cache-control'], 'public, max-age=31536000, immutable', accept);
+    const body = sent === 'br' ? zlib.brotliDecompressSync(res.body) : sent === 'gzip' ? zlib.gunzipSync(res.body) : res.body;
+    assert.deepEqual(body, Buffer.alloc(4096, 1), accept);
+    tags.add(res.headers.etag);
+  }
+  assert.equal(tags.size, 3, 'one ETag per encoding');
+
+  // Revalidation: the ETag of what was sent gets 304 and no body; another one the file.
+  const first = await get(server.url, '/index.html');
+  assert.match(first.headers.etag, /^"[0-9a-f]+"$/);
+  assert.equal(first.headers['cache-control'], 'no-cache');
+  const again = await get(server.url, '/index.html', 'GET', { 'If-None-Match': first.headers.etag });
+  assert.equal(again.status, 304);
+  assert.equal(again.body.length, 0);
+  assert.equal(again.headers.etag, first.headers.etag);
+  const other = await get(server.url, '/index.html', 'GET', { 'If-None-Match': '"0000"' });
+  assert.equal(other.status, 200);
+
+  // A copy older than its file is left over from an earlier build: the file goes instead.
+  const stale = await get(server.url, '/stale.js', 'GET', { 'Accept-Encoding': 'gzip' });
+  assert.equal(stale.headers['content-encoding'], undefined);
+  assert.equal(stale.body.toString(), 'var fresh = 2;');
 });
 
 test('serve.py serves nothing outside the folder and lists no folder', async () => {
@@ -110,8 +161,9 @@ test('site_extras.py writes icons, the manifest and a worker that lists the site
   for (const i of manifest.icons) assert.ok(fs.existsSync(path.join(site, i.src)), i.src);
 
   const { files } = workerOf(site);
-  assert.deepEqual(files, ['./', 'favicon.ico', 'featherfall.data', 'featherfall.js', 'featherfall.wasm',
-    'icon-192.png', 'icon-512.png', 'index.html', 'manifest.webmanifest']);
+  // The page once, as ./; the precompressed copies are the server's business.
+  assert.deepEqual(files, ['./', 'favicon.ico', 'featherfall.0123abcd.wasm', 'featherfall.data', 'featherfall.js',
+    'featherfall.wasm', 'icon-192.png', 'icon-512.png', 'manifest.webmanifest', 'stale.js']);
 });
 
 test('the cache version changes with any file of the site and only then', () => {
