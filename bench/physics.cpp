@@ -1,11 +1,26 @@
 // The course-sized physics scene in our engine and in Bullet, side by side: 500 static boxes (some
 // rotated), 10 dynamic capsule runners at 12-48 units/s, 60 triggers, one downward all-hits ray per
 // runner per step, 3,000 steps of 0.02 s. The same scene with 10x the static boxes shows how the
-// broad phase scales. Neither engine lets bodies sleep; both sweep fast movers (our sub-steps,
+// broad phase scales. Neither engine lets the runners sleep; both sweep fast movers (our sub-steps,
 // Bullet's continuous detection).
+//
+// Bullet is set up as its documentation intends for a course that never moves: the boxes are plain
+// collision objects flagged CF_STATIC_OBJECT and left ISLAND_SLEEPING, and the world is told not to
+// recompute every object's bounds each step (setForceUpdateAllAabbs(false)), so only the runners'
+// bounds are updated. (An earlier version left the statics active with every bounds recomputed each
+// step, which cost Bullet about a quarter of its time at 500 boxes and flattered our figures.)
+// Both engines count the same ray hits: every collider under a runner but the runner's own capsule.
+// Our ray starts at the feet and reports the capsule it starts on; Bullet's starts just above the
+// feet, inside the capsule, and reports neither the capsule nor anything it starts in; each side
+// leaves the runner's own shape out of the count by identity.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -22,6 +37,31 @@
 namespace {
 
 constexpr int Steps = 3000;
+
+// Microseconds per step of each scene's last run, by engine and box count: the ratios are printed
+// from these once every benchmark has run.
+std::map<std::pair<std::string, int>, double>& PerStep() {
+  static std::map<std::pair<std::string, int>, double> figures;
+  return figures;
+}
+
+template <typename Scene>
+void RunScene(benchmark::State& state, const char* engine) {
+  const int boxes = static_cast<int>(state.range(0));
+  Scene scene(boxes);
+  double seconds = 0.0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int s = 0; s < Steps; ++s) scene.Step();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  const double us = seconds * 1e6 / (static_cast<double>(state.iterations()) * Steps);
+  PerStep()[{engine, boxes}] = us;
+  state.counters["us_per_step"] = us;
+  state.counters["ray_hits_per_step"] = static_cast<double>(scene.rayHits) / static_cast<double>(scene.step);
+  state.counters["falls"] = static_cast<double>(scene.falls);
+}
+
 constexpr float Dt = 0.02f;
 constexpr int RunnerCount = 10;
 constexpr int TriggerCount = 60;
@@ -76,6 +116,7 @@ struct OurScene {
   ff::Engine engine;
   ff::PhysicsWorld& world = engine.Service<ff::PhysicsWorld>();
   std::vector<ff::Rigidbody*> runners;
+  std::vector<const ff::Collider*> capsules;
   std::vector<ff::RaycastHit> hits;
   Course course;
   long long step = 0;
@@ -93,7 +134,7 @@ struct OurScene {
     for (int i = 0; i < RunnerCount; ++i) {
       ff::SceneObject& o = engine.scene().CreateObject("Runner");
       o.transform().SetPosition(ff::Vec3(LaneX(course, i), 0.0f, 1.0f));
-      o.AddComponent<ff::CapsuleCollider>(0.5f, 2.0f, 1, ff::Vec3(0, 1, 0));
+      capsules.push_back(&o.AddComponent<ff::CapsuleCollider>(0.5f, 2.0f, 1, ff::Vec3(0, 1, 0)));
       auto& rb = o.AddComponent<ff::Rigidbody>();
       rb.SetConstraints(ff::RigidbodyConstraints::FreezeRotation);
       runners.push_back(&rb);
@@ -111,24 +152,16 @@ struct OurScene {
       rb.SetVelocity(ff::Vec3(Weave(static_cast<int>(step), i), rb.velocity().y, RunnerSpeed(i)));
     }
     world.Step(Dt);
-    for (ff::Rigidbody* rb : runners) {
-      rayHits += world.RaycastAll(rb->transform().position(), ff::Vectors::Down,
-                                  std::numeric_limits<float>::infinity(), hits);
+    for (int i = 0; i < RunnerCount; ++i) {
+      world.RaycastAll(runners[i]->transform().position(), ff::Vectors::Down, std::numeric_limits<float>::infinity(),
+                       hits);
+      for (const ff::RaycastHit& h : hits) rayHits += h.collider != capsules[i] ? 1 : 0;
     }
     ++step;
   }
 };
 
-void BM_OurPhysics(benchmark::State& state) {
-  OurScene scene(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    for (int s = 0; s < Steps; ++s) scene.Step();
-  }
-  state.counters["us_per_step"] = benchmark::Counter(static_cast<double>(state.iterations()) * Steps * 1e-6,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["ray_hits_per_step"] = static_cast<double>(scene.rayHits) / static_cast<double>(scene.step);
-  state.counters["falls"] = static_cast<double>(scene.falls);
-}
+void BM_OurPhysics(benchmark::State& state) { RunScene<OurScene>(state, "ours"); }
 BENCHMARK(BM_OurPhysics)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // --- Bullet --------------------------------------------------------------------------------------
@@ -153,6 +186,8 @@ struct BulletScene {
 
   explicit BulletScene(int staticBoxes) : course(MakeCourse(staticBoxes)) {
     world.setGravity(btVector3(0, -9.81f, 0));
+    // Only active objects (the runners) have their bounds recomputed in a step.
+    world.setForceUpdateAllAabbs(false);
     for (const BoxSpec& b : course.boxes) {
       auto shape = std::make_unique<btBoxShape>(btVector3(b.size.x, b.size.y, b.size.z) * 0.5f);
       auto obj = std::make_unique<btCollisionObject>();
@@ -163,7 +198,10 @@ struct BulletScene {
       obj->setWorldTransform(t);
       obj->setCollisionShape(shape.get());
       obj->setFriction(0.0f);
-      if (b.trigger) obj->setCollisionFlags(obj->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      int flags = obj->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT;
+      if (b.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+      obj->setCollisionFlags(flags);
+      obj->setActivationState(ISLAND_SLEEPING);
       world.addCollisionObject(obj.get(), btBroadphaseProxy::StaticFilter,
                                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
       shapes.push_back(std::move(shape));
@@ -220,25 +258,42 @@ struct BulletScene {
       const btVector3 to = from - btVector3(0, 1.0e4f, 0);
       btCollisionWorld::AllHitsRayResultCallback cb(from, to);
       world.rayTest(from, to, cb);
-      rayHits += cb.m_collisionObjects.size();
+      for (int h = 0; h < cb.m_collisionObjects.size(); ++h) rayHits += cb.m_collisionObjects[h] != rb ? 1 : 0;
     }
     ++step;
   }
 };
 
-void BM_BulletPhysics(benchmark::State& state) {
-  BulletScene scene(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    for (int s = 0; s < Steps; ++s) scene.Step();
-  }
-  state.counters["us_per_step"] = benchmark::Counter(static_cast<double>(state.iterations()) * Steps * 1e-6,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["ray_hits_per_step"] = static_cast<double>(scene.rayHits) / static_cast<double>(scene.step);
-  state.counters["falls"] = static_cast<double>(scene.falls);
-}
+void BM_BulletPhysics(benchmark::State& state) { RunScene<BulletScene>(state, "bullet"); }
 BENCHMARK(BM_BulletPhysics)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 #endif
 
+// The goals, from the figures of this one run: ours against Bullet at each size, and what ten times
+// the static boxes cost each engine.
+void PrintRatios() {
+  auto& f = PerStep();
+  auto has = [&](const char* e, int n) { return f.count({e, n}) != 0; };
+  std::printf("\nphysics figures of this run (us per step):\n");
+  for (int n : {500, 5000}) {
+    if (has("ours", n) && has("bullet", n)) {
+      std::printf("  %d boxes: ours %.1f, Bullet %.1f: ours is %.2fx as fast as Bullet (ours / Bullet %.2f)\n", n,
+                  f[{"ours", n}], f[{"bullet", n}], f[{"bullet", n}] / f[{"ours", n}], f[{"ours", n}] / f[{"bullet", n}]);
+    }
+  }
+  for (const char* e : {"ours", "bullet"}) {
+    if (has(e, 500) && has(e, 5000)) {
+      std::printf("  10x the static boxes costs %s %.2fx\n", e, f[{e, 5000}] / f[{e, 500}]);
+    }
+  }
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  PrintRatios();
+  return 0;
+}
