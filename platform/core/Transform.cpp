@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Expect.h"
+#include "platform/core/PoseListener.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 
@@ -15,6 +16,7 @@ void Transform::InvalidateTree() {
   stale_ = true;
   ++poseVersion_;
   inverseStale_ = true;
+  if (poseListener_ != nullptr) poseListener_->PoseChanged(*this);
   for (Transform* c : children_) c->Invalidate();
 }
 

@@ -13,6 +13,7 @@
 
 namespace ff {
 
+class PoseListener;
 class SceneObject;
 
 class Transform {
@@ -62,6 +63,9 @@ class Transform {
   // Changes whenever the world pose may have changed (an edit of this object or of an ancestor), so
   // a cache of something derived from the pose can tell it is still current without reading it.
   std::uint32_t poseVersion() const { return poseVersion_; }
+  // The one listener told of every such change (see PoseListener), or null.
+  PoseListener* poseListener() const { return poseListener_; }
+  void SetPoseListener(PoseListener* listener) { poseListener_ = listener; }
   void SetPosition(const Vec3& p);
   void SetRotation(const Quat& q);
   Vec3 eulerAngles() const { return Rotation::ToEuler(rotation()); }
@@ -137,6 +141,7 @@ class Transform {
   mutable bool stale_ = true;
   mutable bool inverseStale_ = true;
   std::uint32_t poseVersion_ = 0;
+  PoseListener* poseListener_ = nullptr;
 };
 
 }  // namespace ff

@@ -34,6 +34,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(&engine) {}
 PhysicsWorld::~PhysicsWorld() {
   for (ColliderEntry& e : colliders_) {
     if (e.collider != nullptr) {
+      if (e.watched) e.collider->transform().SetPoseListener(nullptr);
       e.collider->world_ = nullptr;
       e.collider->slot_ = -1;
     }
@@ -78,6 +79,7 @@ void PhysicsWorld::Register(Collider& c) {
   e.pendingAttach = true;
   rayBodiesValid_ = false;
   pendingAttach_.push_back(slot);
+  Suspect(slot);
 }
 
 // The per-step lists hold one entry per body or collider slot. Sizing them when the slot tables grow
@@ -92,6 +94,9 @@ void PhysicsWorld::SizeScratch() {
   activeOf_.reserve(colliders);
   // A grid query names each collider at most once; every collider could have a parent of its own.
   scratch_.reserve(colliders);
+  changedStatics_.reserve(colliders);
+  suspects_.reserve(colliders);
+  watchIndex_.reserve(colliders);
   ancestors_.reserve(colliders);
   ancestorIndex_.reserve(colliders);
   freeAncestors_.reserve(colliders);
@@ -110,6 +115,8 @@ void PhysicsWorld::Unregister(Collider& c) {
   if (e.inGrid) grid_.Remove(slot);
   if (e.inRestGrid) restGrid_.Remove(slot);
   ReleaseAncestor(e);
+  Unwatch(slot);
+  if (e.suspect) suspects_.erase(std::find(suspects_.begin(), suspects_.end(), slot));
   EndContactsOf(e.key);
   // Leaving changes no other collider's body: it only leaves its own body's list.
   if (e.body >= 0) {
@@ -192,6 +199,7 @@ void PhysicsWorld::MarkDirty(Collider& c) {
     colliders_[c.slot_].tested = false;
     rayBodiesValid_ = false;  // the shape changes with no edit of the transform
     staticsPending_ = true;
+    Suspect(c.slot_);
   }
 }
 
@@ -316,6 +324,8 @@ void PhysicsWorld::ChangeHands(int colliderSlot) {
   e.shapeFresh = false;
   e.tested = false;
   staticsPending_ = true;
+  Unwatch(colliderSlot);
+  Suspect(colliderSlot);
   if (e.inGrid) {
     grid_.Remove(colliderSlot);
     e.inGrid = false;
@@ -345,16 +355,80 @@ void PhysicsWorld::ResolveAttachments() {
   attachmentsDirty_ = false;
 }
 
-// Three passes, so each static costs one look at its own transform and each shared parent one look
-// per step: own changes first (a changed parent drops its shared record before anyone reads it), then
-// the shared parents, then the shapes whose pose did change.
+// --- statics that changed ------------------------------------------------------------------------
+
+void PhysicsWorld::Suspect(int colliderSlot) {
+  ColliderEntry& e = colliders_[colliderSlot];
+  if (e.suspect) return;
+  e.suspect = true;
+  suspects_.push_back(colliderSlot);
+}
+
+namespace {
+bool ByTransform(const std::pair<const Transform*, int>& a, const std::pair<const Transform*, int>& b) {
+  if (a.first != b.first) return std::less<const Transform*>()(a.first, b.first);
+  return a.second < b.second;
+}
+}  // namespace
+
+void PhysicsWorld::Watch(int colliderSlot) {
+  ColliderEntry& e = colliders_[colliderSlot];
+  if (e.watched) return;
+  const std::pair<const Transform*, int> item{e.self, colliderSlot};
+  watchIndex_.insert(std::lower_bound(watchIndex_.begin(), watchIndex_.end(), item, ByTransform), item);
+  // Several colliders on one object share its transform and its one listener.
+  e.collider->transform().SetPoseListener(this);
+  e.watched = true;
+}
+
+void PhysicsWorld::Unwatch(int colliderSlot) {
+  ColliderEntry& e = colliders_[colliderSlot];
+  if (!e.watched) return;
+  const std::pair<const Transform*, int> item{e.self, colliderSlot};
+  auto at = std::lower_bound(watchIndex_.begin(), watchIndex_.end(), item, ByTransform);
+  if (at != watchIndex_.end() && *at == item) at = watchIndex_.erase(at);
+  const bool shared = (at != watchIndex_.end() && at->first == e.self) ||
+                      (at != watchIndex_.begin() && std::prev(at)->first == e.self);
+  if (!shared) e.collider->transform().SetPoseListener(nullptr);
+  e.watched = false;
+}
+
+void PhysicsWorld::PoseChanged(const Transform& t) {
+  auto at = std::lower_bound(watchIndex_.begin(), watchIndex_.end(), std::pair<const Transform*, int>{&t, -1}, ByTransform);
+  for (; at != watchIndex_.end() && at->first == &t; ++at) Suspect(at->second);
+}
+
+// A shared parent's world pose is compared once per refresh, by the first of its statics that asks;
+// the others hear the same answer.
+bool PhysicsWorld::AncestorMoved(int ancestor) {
+  Ancestor& a = ancestors_[ancestor];
+  if (a.checkedAt != refreshes_) {
+    const Vec3 p = a.t->position(), sc = a.t->lossyScale();
+    const Quat q = a.t->rotation();
+    a.changed = p != a.p || q != a.q || sc != a.s;
+    a.p = p;
+    a.q = q;
+    a.s = sc;
+    a.checkedAt = refreshes_;
+  }
+  return a.changed;
+}
+
+// Only the suspects are looked at: a static that nobody edited, whose parent nobody moved, and that
+// nothing marked is as it was. Each suspect is compared with its pose when its shape was taken (its
+// own local pose, its parent, the parent's world pose); those that did change take a new shape, in
+// slot order as a scan of every static would find them.
 void PhysicsWorld::RefreshStatics() {
-  const int n = static_cast<int>(colliders_.size());
+  ++refreshes_;
   changedStatics_.clear();
-  for (int i = 0; i < n; ++i) {
+  std::sort(suspects_.begin(), suspects_.end());
+  for (int i : suspects_) {
     ColliderEntry& e = colliders_[i];
+    e.suspect = false;
     if (e.collider == nullptr || e.body >= 0) continue;
     const Transform& t = *e.self;
+    // Read, so the transform is current again and its next change (or an ancestor's) is told.
+    (void)t.position();
     if (t.parent() != e.parent) {
       ReleaseAncestor(e);
       e.parent = nullptr;
@@ -364,27 +438,9 @@ void PhysicsWorld::RefreshStatics() {
     } else if (t.localPosition() != e.lp || t.localRotation() != e.lq || t.localScale() != e.ls) {
       e.dirty = true;
     }
-    if (e.dirty) changedStatics_.push_back(i);
+    if (e.dirty || (e.ancestor >= 0 && AncestorMoved(e.ancestor))) changedStatics_.push_back(i);
   }
-  bool anyParentMoved = false;
-  for (Ancestor& a : ancestors_) {
-    if (a.refs == 0) continue;
-    const Vec3 p = a.t->position(), sc = a.t->lossyScale();
-    const Quat q = a.t->rotation();
-    a.changed = p != a.p || q != a.q || sc != a.s;
-    anyParentMoved |= a.changed;
-    a.p = p;
-    a.q = q;
-    a.s = sc;
-  }
-  if (anyParentMoved) {
-    changedStatics_.clear();
-    for (int i = 0; i < n; ++i) {
-      const ColliderEntry& e = colliders_[i];
-      if (e.collider == nullptr || e.body >= 0) continue;
-      if (e.dirty || (e.ancestor >= 0 && ancestors_[e.ancestor].changed)) changedStatics_.push_back(i);
-    }
-  }
+  suspects_.clear();
   for (int i : changedStatics_) {
     ColliderEntry& e = colliders_[i];
     if (e.inGrid) grid_.Remove(i);
@@ -394,6 +450,7 @@ void PhysicsWorld::RefreshStatics() {
     e.inGrid = true;
     e.dirty = false;
     Capture(e);
+    Watch(i);
     // Between steps (a ray refreshed it) the change belongs to the next step.
     e.staticChangedAt = stepping_ ? step_ : step_ + 1;
     changedStaticsSinceStep_.push_back(i);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
+#include "platform/core/PoseListener.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/math/Rotation.h"
@@ -27,7 +28,7 @@ class Engine;
 class Rigidbody;
 class Transform;
 
-class PhysicsWorld : public EngineSystem {
+class PhysicsWorld : public EngineSystem, public PoseListener {
  public:
   explicit PhysicsWorld(Engine& engine);
   ~PhysicsWorld() override;
@@ -70,6 +71,9 @@ class PhysicsWorld : public EngineSystem {
   void Register(Rigidbody& b);
   void Unregister(Rigidbody& b);
   void MarkDirty(Collider& c);
+  // A static collider's transform (or an ancestor) was edited: the static is looked at in the next
+  // refresh of the statics.
+  void PoseChanged(const Transform& t) override;
 
  private:
   using Key = std::uint64_t;
@@ -82,6 +86,7 @@ class PhysicsWorld : public EngineSystem {
     Vec3 s{1.0f};
     int refs = 0;
     bool changed = false;
+    long long checkedAt = -1;  // the refresh of the statics that last compared it (and so `changed`)
   };
   // Hot fields first: the per-step static check streams through these.
   struct ColliderEntry {
@@ -115,6 +120,8 @@ class PhysicsWorld : public EngineSystem {
     long long staticChangedAt = -1;
     bool pendingAttach = false;  // its body is to be looked up again (new, or a body came or went)
     bool inRestGrid = false;     // its body is at rest: placed in the rest grid
+    bool suspect = false;        // in suspects_: to be looked at in the next refresh of the statics
+    bool watched = false;        // a static whose transform tells this world of its changes
   };
   // A collider of a colliding body as the pair loop sees it: its bounds kept next to each other so
   // that rejecting a far pair costs a few compares, not a visit to the collider's whole record.
@@ -150,6 +157,10 @@ class PhysicsWorld : public EngineSystem {
   static PairKey PairOf(Key a, Key b) { return a < b ? PairKey{a, b} : PairKey{b, a}; }
   void Capture(ColliderEntry& e);
   void ReleaseAncestor(ColliderEntry& e);
+  bool AncestorMoved(int ancestor);
+  void Suspect(int colliderSlot);
+  void Watch(int colliderSlot);
+  void Unwatch(int colliderSlot);
   Rigidbody* BodyOf(const Collider& c) const;
   void SyncAttachments();
   void MarkForLookup(int colliderSlot);
@@ -222,6 +233,14 @@ class PhysicsWorld : public EngineSystem {
   bool rayBodiesValid_ = false;
   std::vector<int> scratch_;
   std::vector<int> changedStatics_;
+  // Statics that may have changed since the last refresh: new, marked dirty, changed hands, or told
+  // by their transform that it (or an ancestor) was edited. A refresh looks at these only, so a
+  // course that lies still costs nothing per step however many statics it has.
+  std::vector<int> suspects_;
+  // The transforms of statics by address, with each one's collider slot: for finding who a change
+  // is about (sorted for lookup only, never walked in order; room made as colliders are added).
+  std::vector<std::pair<const Transform*, int>> watchIndex_;
+  long long refreshes_ = 0;
   std::vector<int> moves_;  // sub-steps each body takes this step
   std::vector<char> moved_;
   std::vector<char> resting_;       // body slot: at rest for the whole of this step

@@ -127,6 +127,52 @@ TEST_F(PhysicsTest, StaticsMovedThroughTheirParentOrReparentedFollowFromTheNextS
   EXPECT_EQ(world.colliderCount(), 3);
 }
 
+// Statics are looked at only when something tells the world they may have changed; each case is an
+// edit that must still be told after the edits before it.
+TEST_F(PhysicsTest, StaticsFollowEveryLaterEditAfterEditsThatChangedNothing) {
+  SceneObject& top = scene.CreateObject("top");
+  SceneObject& mid = scene.CreateObject("mid", &top);
+  SceneObject& box = Box("box", Vec3(0, 0, 0), Vec3(2, 1, 2));
+  box.transform().SetParent(&mid.transform(), true);
+  SceneObject& pair = Box("pair", Vec3(20, 0, 0), Vec3(2, 1, 2));
+  BoxCollider& second = pair.AddComponent<BoxCollider>(Vec3(2, 1, 2));
+  second.SetCenter(Vec3(0, 4, 0));
+  auto topAt = [&](float x) {
+    const std::vector<RaycastHit> hits = world.RaycastAll(Vec3(x, 50, 0), Vectors::Down);
+    return hits.empty() ? -1.0f : 50.0f - hits[0].distance;
+  };
+  Step();
+  EXPECT_NEAR(topAt(0), 0.5f, 1e-4f);
+  // An edit to the pose it had: nothing moves, and the next move from two levels up is still seen.
+  box.transform().SetPosition(Vec3(0, 0, 0));
+  Step();
+  top.transform().SetPosition(Vec3(0, 3, 0));
+  Step();
+  EXPECT_NEAR(topAt(0), 3.5f, 1e-4f);
+  mid.transform().SetLocalPosition(Vec3(0, 1, 0));
+  top.transform().SetPosition(Vec3(0, 0, 0));  // two edits before one step
+  Step();
+  EXPECT_NEAR(topAt(0), 1.5f, 1e-4f);
+  // Two colliders share one transform: the one left after the other goes still follows it.
+  EXPECT_NEAR(topAt(20), 4.5f, 1e-4f);
+  pair.GetComponent<BoxCollider>()->SetEnabled(false);
+  Step();
+  pair.transform().SetPosition(Vec3(20, 2, 0));
+  Step();
+  EXPECT_NEAR(topAt(20), 6.5f, 1e-4f);
+  // Carried by a body for a while and static again once the body goes, it follows its edits.
+  Rigidbody& rb = mid.AddComponent<Rigidbody>();
+  rb.SetIsKinematic(true);
+  Step();
+  EXPECT_EQ(box.GetComponent<Collider>()->attachedRigidbody(), &rb);
+  scene.Destroy(rb);
+  Step();
+  EXPECT_EQ(box.GetComponent<Collider>()->attachedRigidbody(), nullptr);
+  box.transform().SetLocalPosition(Vec3(0, 5, 0));
+  Step();
+  EXPECT_NEAR(topAt(0), 6.5f, 1e-4f);
+}
+
 TEST_F(PhysicsTest, SlantedRayThroughManyColumnsFindsFarBoxes) {
   for (int i = 0; i < 20; ++i) Box("b" + std::to_string(i), Vec3(i * 10.0f, 0, i * 7.0f), Vec3(1, 1, 1));
   const Vec3 dir = SafeNormalize(Vec3(10, 0, 7));
