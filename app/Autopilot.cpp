@@ -19,6 +19,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ComponentCast.h"
 
 namespace ff::app {
 
@@ -44,12 +45,6 @@ constexpr float WallHalfWidth = 12.0f;
 constexpr float WallClearance = 1.6f;
 // A wing of glide carries a runner this far (glide speed times the shedding interval).
 constexpr float GlidePerWing = 1.8f;
-
-struct Thing {
-  Vec3 position;
-  Bounds bounds;
-  float value = 0.0f;
-};
 
 float Heading(Vec3 from, Vec3 to) { return std::atan2(to.x - from.x, to.z - from.z) * RadToDeg; }
 
@@ -210,35 +205,88 @@ void Autopilot::CacheRoads(SceneManager& session) {
   }
 }
 
-void Autopilot::CollectCourse(const SceneObject& world) {
-  // One walk for colliders and enemies alike, in the order a depth-first search of the world gives
-  // them (the scores below add up in that order); both lists keep their room from frame to frame.
+void Autopilot::CollectCourse(const Scene& scene, const SceneObject& world) {
+  // Colliders and enemies alike, in the order a depth-first search of the world gives them (the
+  // scores below add up in that order); all lists keep their room from frame to frame.
+  if (courseOf_ != &world || courseVersion_ != scene.structureVersion()) {
+    courseOf_ = &world;
+    courseVersion_ = scene.structureVersion();
+    course_.clear();
+    walk_.clear();
+    walk_.push_back(&world);
+    while (!walk_.empty()) {
+      const SceneObject* o = walk_.back();
+      walk_.pop_back();
+      for (const auto& c : o->components()) {
+        Collider* collider = ComponentCast<Collider>::Of(c.get());
+        Enemy* enemy = ComponentCast<Enemy>::Of(c.get());
+        if (collider != nullptr || enemy != nullptr) course_.push_back(Seen{o, c.get(), collider, enemy});
+      }
+      const auto& children = o->transform().children();
+      for (auto it = children.rbegin(); it != children.rend(); ++it) walk_.push_back(&(*it)->gameObject());
+    }
+  }
+  // What is inactive (or under something inactive) and what is being destroyed are not seen.
   colliders_.clear();
   enemies_.clear();
-  walk_.clear();
-  walk_.push_back(&world);
-  while (!walk_.empty()) {
-    const SceneObject* o = walk_.back();
-    walk_.pop_back();
-    if (!o->activeInHierarchy()) continue;  // nor is anything under it
-    for (const auto& c : o->components()) {
-      if (c->isDestroyed()) continue;
-      if (auto* collider = dynamic_cast<Collider*>(c.get())) colliders_.push_back(collider);
-      if (auto* enemy = dynamic_cast<Enemy*>(c.get())) enemies_.push_back(enemy);
-    }
-    const auto& children = o->transform().children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) walk_.push_back(&(*it)->gameObject());
+  for (const Seen& s : course_) {
+    if (!s.object->activeInHierarchy() || s.component->isDestroyed()) continue;
+    if (s.collider != nullptr) colliders_.push_back(s.collider);
+    if (s.enemy != nullptr) enemies_.push_back(s.enemy);
   }
 }
 
-std::optional<float> Autopilot::RoadTop(float x, float z, float ceiling) const {
-  std::optional<float> top;
-  for (const Bounds& b : nearRoads_) {
-    if (b.max.y > ceiling || x < b.min.x || x > b.max.x || z < b.min.z || z > b.max.z) continue;
-    if (!top || b.max.y > *top) top = b.max.y;
+// The highest top over a point is the highest among the roads whose [min.x, max.x] hold it. Between
+// two neighbouring edges the same roads hold every point, so a point exactly on an edge and each open
+// stretch between edges get their answer once; a look-up then finds it with a binary search instead
+// of testing every road for each of the many points the aim lines ask about.
+void Autopilot::LayOutRoads(Row& row) const {
+  row.edges.clear();
+  for (int r : row.roads) {
+    const Bounds& b = nearRoads_[static_cast<std::size_t>(r)];
+    row.edges.push_back(b.min.x);
+    row.edges.push_back(b.max.x);
   }
-  return top;
+  std::sort(row.edges.begin(), row.edges.end());
+  row.edges.erase(std::unique(row.edges.begin(), row.edges.end()), row.edges.end());
+  const std::size_t cells = 2 * row.edges.size();
+  row.tops.assign(cells, 0.0f);
+  row.covered.assign(cells, 0);
+  for (std::size_t j = 0; j < row.edges.size(); ++j) {
+    const float at = row.edges[j];
+    const bool last = j + 1 == row.edges.size();
+    for (int r : row.roads) {
+      const Bounds& b = nearRoads_[static_cast<std::size_t>(r)];
+      if (b.min.x <= at && b.max.x >= at && (!row.covered[2 * j] || b.max.y > row.tops[2 * j])) {
+        row.covered[2 * j] = 1;
+        row.tops[2 * j] = b.max.y;
+      }
+      if (!last && b.min.x <= at && b.max.x >= row.edges[j + 1] &&
+          (!row.covered[2 * j + 1] || b.max.y > row.tops[2 * j + 1])) {
+        row.covered[2 * j + 1] = 1;
+        row.tops[2 * j + 1] = b.max.y;
+      }
+    }
+  }
 }
+
+std::optional<float> Autopilot::RoadTop(const Row& row, float x) {
+  const std::size_t after = static_cast<std::size_t>(std::upper_bound(row.edges.begin(), row.edges.end(), x) - row.edges.begin());
+  if (after == 0) return std::nullopt;
+  const std::size_t cell = row.edges[after - 1] == x ? 2 * (after - 1) : 2 * (after - 1) + 1;
+  if (!row.covered[cell]) return std::nullopt;
+  return row.tops[cell];
+}
+
+namespace {
+// Whether the thing at `q` can be within `reach` of a point at `z` (the test of Near2d along z alone).
+bool ReachesZ(Vec3 q, float z, float reach) {
+  const float dz = q.z - z;
+  return dz * dz <= reach * reach;
+}
+// Whether `b` can hold a point at `z` (the test of Inside2d along z alone).
+bool CoversZ(const Bounds& b, float z, float margin) { return z >= b.min.z - margin && z <= b.max.z + margin; }
+}  // namespace
 
 float Autopilot::CourseHeading(SceneManager& session, SceneObject& player, float heading) {
   CacheRoads(session);
@@ -251,10 +299,12 @@ float Autopilot::CourseHeading(SceneManager& session, SceneObject& player, float
   const float xMin = p.x - AimPoints - 8.0f, xMax = p.x + AimPoints + 8.0f;
   auto inWindow = [&](Vec3 q) { return q.z >= zMin && q.z <= zMax && q.x >= xMin && q.x <= xMax; };
 
-  std::vector<Thing> wingsAhead, coins, traps, gates, boosters, bumpers, enemies;
+  std::vector<Thing>&wingsAhead = wingsAhead_, &coins = coins_, &traps = traps_, &gates = gates_,
+                     &boosters = boosters_, &bumpers = bumpers_, &enemies = enemiesAhead_;
+  for (std::vector<Thing>* list : {&wingsAhead, &coins, &traps, &gates, &boosters, &bumpers, &enemies}) list->clear();
   bool chasersAbout = false;  // a bumper is worth a detour only while chasers are about
   if (session.world) {
-    CollectCourse(*session.world);
+    CollectCourse(session.world->scene(), *session.world);
     for (Collider* c : colliders_) {
       SceneObject& o = c->gameObject();
       const Vec3 q = o.transform().position();
@@ -294,18 +344,38 @@ float Autopilot::CourseHeading(SceneManager& session, SceneObject& player, float
     }
   }
 
-  // Whether any road lies under a z at all: where none does, the line crosses a gap whatever it does,
-  // and leaving the road there is no fault.
+  // Every aim line samples the same distances ahead: what each sample can meet is sorted out once.
+  // A road or thing that cannot reach a sample's z adds nothing there on any line, and each list
+  // keeps the frame's order, so every line's score adds up exactly as a test of everything would.
   const int samples = static_cast<int>((LookAhead + RunOut) / SampleStep);
-  std::vector<char> roadSomewhere(static_cast<std::size_t>(samples) + 1, 0);
+  if (rows_.size() < static_cast<std::size_t>(samples) + 1) rows_.resize(static_cast<std::size_t>(samples) + 1);
   for (int i = 1; i <= samples; ++i) {
-    const float z = p.z + static_cast<float>(i) * SampleStep;
-    for (const Bounds& b : nearRoads_) {
-      if (z >= b.min.z && z <= b.max.z) {
-        roadSomewhere[static_cast<std::size_t>(i)] = 1;
-        break;
-      }
+    Row& row = rows_[static_cast<std::size_t>(i)];
+    row.dz = static_cast<float>(i) * SampleStep;
+    row.z = p.z + row.dz;
+    row.weight = 1.0f - 0.5f * row.dz / (LookAhead + RunOut);  // nearer matters more
+    for (std::vector<int>* list : {&row.roads, &row.traps, &row.enemies, &row.wings, &row.coins, &row.gates,
+                                   &row.bumpers, &row.boosters}) {
+      list->clear();
     }
+    for (std::size_t r = 0; r < nearRoads_.size(); ++r) {
+      if (row.z >= nearRoads_[r].min.z && row.z <= nearRoads_[r].max.z) row.roads.push_back(static_cast<int>(r));
+    }
+    LayOutRoads(row);
+    row.topAhead = RoadTop(row, p.x);
+    auto pick = [&](const std::vector<Thing>& things, std::vector<int>& out, auto reaches) {
+      for (std::size_t t = 0; t < things.size(); ++t) {
+        if (reaches(things[t])) out.push_back(static_cast<int>(t));
+      }
+    };
+    const float z = row.z;
+    pick(traps, row.traps, [&](const Thing& t) { return CoversZ(t.bounds, z, TrapMargin) && t.bounds.max.y > p.y - 3.0f; });
+    pick(enemies, row.enemies, [&](const Thing& t) { return ReachesZ(t.position, z, EnemyReach); });
+    pick(wingsAhead, row.wings, [&](const Thing& t) { return ReachesZ(t.position, z, PickupReach); });
+    pick(coins, row.coins, [&](const Thing& t) { return ReachesZ(t.position, z, PickupReach); });
+    pick(gates, row.gates, [&](const Thing& t) { return CoversZ(t.bounds, z, -0.6f); });
+    if (chasersAbout) pick(bumpers, row.bumpers, [&](const Thing& t) { return CoversZ(t.bounds, z, -0.8f); });
+    pick(boosters, row.boosters, [&](const Thing& t) { return CoversZ(t.bounds, z, -0.8f); });
   }
 
   float best = heading;
@@ -314,57 +384,64 @@ float Autopilot::CourseHeading(SceneManager& session, SceneObject& player, float
     const Vec3 aim(p.x + static_cast<float>(k), p.y, p.z + LookAhead);
     const float h = std::clamp(Heading(p, aim), -MaxHeading, MaxHeading);
     float score = -0.04f * std::fabs(h) - 0.06f * std::fabs(h - heading);
-    std::vector<char> takenWing(wingsAhead.size(), 0), takenCoin(coins.size(), 0), takenGate(gates.size(), 0),
-        takenBoost(boosters.size(), 0);
+    takenWing_.assign(wingsAhead.size(), 0);
+    takenCoin_.assign(coins.size(), 0);
+    takenGate_.assign(gates.size(), 0);
+    takenBoost_.assign(boosters.size(), 0);
     bool trapped = false;
     for (int i = 1; i <= samples; ++i) {
-      const float dz = static_cast<float>(i) * SampleStep;
+      const Row& row = rows_[static_cast<std::size_t>(i)];
+      const float dz = row.dz;
       // Along the aim line up to the aim point, then straight on.
       const float x = dz <= LookAhead ? p.x + (aim.x - p.x) * dz / LookAhead : aim.x;
-      const float z = p.z + dz;
-      const float weight = 1.0f - 0.5f * dz / (LookAhead + RunOut);  // nearer matters more
-      if (roadSomewhere[static_cast<std::size_t>(i)]) {
-        const std::optional<float> top = RoadTop(x, z, ceiling);
+      const float z = row.z;
+      const float weight = row.weight;
+      // Where no road lies under this z at all, the line crosses a gap whatever it does, and leaving
+      // the road there is no fault.
+      if (!row.roads.empty()) {
+        const std::optional<float> top = RoadTop(row, x);
         if (!top) {
           score -= 30.0f * weight;  // off the edge where the course goes on beside us
         } else {
-          if (!RoadTop(x - RoadEdgeMargin, z, ceiling) || !RoadTop(x + RoadEdgeMargin, z, ceiling)) score -= 6.0f * weight;
-          if (!RoadTop(x - 2.5f, z, ceiling) || !RoadTop(x + 2.5f, z, ceiling)) score -= 0.5f * weight;
+          if (!RoadTop(row, x - RoadEdgeMargin) || !RoadTop(row, x + RoadEdgeMargin)) score -= 6.0f * weight;
+          if (!RoadTop(row, x - 2.5f) || !RoadTop(row, x + 2.5f)) score -= 0.5f * weight;
           // Staying up high keeps the course ahead; a lower road taken early skips its pickups.
-          if (*top < p.y - 1.0f && RoadTop(p.x, z, ceiling).value_or(-1e9f) > *top + 1.0f) score -= 0.5f * weight;
+          if (*top < p.y - 1.0f && row.topAhead.value_or(-1e9f) > *top + 1.0f) score -= 0.5f * weight;
         }
       }
-      for (const Thing& t : traps) {
-        if (Inside2d(t.bounds, x, z, TrapMargin) && t.bounds.max.y > p.y - 3.0f) trapped = true;
+      for (int t : row.traps) {
+        if (Inside2d(traps[static_cast<std::size_t>(t)].bounds, x, z, TrapMargin)) trapped = true;
       }
-      for (const Thing& e : enemies) {
-        if (Near2d(e.position, Vec3(x, 0.0f, z), EnemyReach)) score -= 8.0f * weight;
+      for (int e : row.enemies) {
+        if (Near2d(enemies[static_cast<std::size_t>(e)].position, Vec3(x, 0.0f, z), EnemyReach)) score -= 8.0f * weight;
       }
-      for (std::size_t w = 0; w < wingsAhead.size(); ++w) {
-        if (!takenWing[w] && Near2d(wingsAhead[w].position, Vec3(x, 0.0f, z), PickupReach)) {
-          takenWing[w] = 1;
+      for (int w : row.wings) {
+        if (!takenWing_[static_cast<std::size_t>(w)] &&
+            Near2d(wingsAhead[static_cast<std::size_t>(w)].position, Vec3(x, 0.0f, z), PickupReach)) {
+          takenWing_[static_cast<std::size_t>(w)] = 1;
           score += 2.0f * weight;
         }
       }
-      for (std::size_t c = 0; c < coins.size(); ++c) {
-        if (!takenCoin[c] && Near2d(coins[c].position, Vec3(x, 0.0f, z), PickupReach)) {
-          takenCoin[c] = 1;
+      for (int c : row.coins) {
+        if (!takenCoin_[static_cast<std::size_t>(c)] &&
+            Near2d(coins[static_cast<std::size_t>(c)].position, Vec3(x, 0.0f, z), PickupReach)) {
+          takenCoin_[static_cast<std::size_t>(c)] = 1;
           score += 0.3f * weight;
         }
       }
-      for (std::size_t g = 0; g < gates.size(); ++g) {
-        if (!takenGate[g] && Inside2d(gates[g].bounds, x, z, -0.6f)) {
-          takenGate[g] = 1;
+      for (int g : row.gates) {
+        if (!takenGate_[static_cast<std::size_t>(g)] && Inside2d(gates[static_cast<std::size_t>(g)].bounds, x, z, -0.6f)) {
+          takenGate_[static_cast<std::size_t>(g)] = 1;
           // Far off, a gate is reached late just as well: the pickups on the way come first.
-          score += (dz <= LateTurn ? 0.8f : 0.1f) * gates[g].value * weight;
+          score += (dz <= LateTurn ? 0.8f : 0.1f) * gates[static_cast<std::size_t>(g)].value * weight;
         }
       }
-      for (std::size_t b = 0; chasersAbout && b < bumpers.size(); ++b) {
-        if (Inside2d(bumpers[b].bounds, x, z, -0.8f)) score += 1.0f * weight;
+      for (int b : row.bumpers) {
+        if (Inside2d(bumpers[static_cast<std::size_t>(b)].bounds, x, z, -0.8f)) score += 1.0f * weight;
       }
-      for (std::size_t b = 0; b < boosters.size(); ++b) {
-        if (!takenBoost[b] && Inside2d(boosters[b].bounds, x, z, -0.8f)) {
-          takenBoost[b] = 1;
+      for (int b : row.boosters) {
+        if (!takenBoost_[static_cast<std::size_t>(b)] && Inside2d(boosters[static_cast<std::size_t>(b)].bounds, x, z, -0.8f)) {
+          takenBoost_[static_cast<std::size_t>(b)] = 1;
           score += (dz <= LateTurn ? 40.0f : 1.0f) * weight;
         }
       }

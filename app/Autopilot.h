@@ -5,6 +5,7 @@
 // scene and moves the finger. (PersonPlayer plays as a person does, from what the screen shows.)
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -20,7 +21,9 @@ class SceneObject;
 class SceneManager;
 class CharMovement;
 class Collider;
+class Component;
 class Enemy;
+class Scene;
 }  // namespace ff
 
 namespace ff::app {
@@ -68,10 +71,28 @@ class Autopilot {
   std::optional<float> BonusHeading(SceneManager& session, SceneObject& player, int wings);
   void CacheRoads(SceneManager& session);
   // Fills colliders_ and enemies_ with the active ones under `world`.
-  void CollectCourse(const SceneObject& world);
-  // The top of the highest nearby road (nearRoads_) under (x, z) no higher than `ceiling`; none over
-  // open air.
-  std::optional<float> RoadTop(float x, float z, float ceiling) const;
+  void CollectCourse(const Scene& scene, const SceneObject& world);
+  struct Thing {
+    Vec3 position;
+    Bounds bounds;
+    float value = 0.0f;
+  };
+  // One sample of the look ahead, at the same distance on every aim line: what can matter there.
+  // The roads and things listed are those whose extent along the course reaches the sample (as
+  // indexes into the frame's lists, in their order), so each aim line tests only those.
+  struct Row {
+    float z = 0.0f, dz = 0.0f, weight = 0.0f;
+    std::optional<float> topAhead;  // the road top straight ahead of the runner here
+    std::vector<int> roads, traps, enemies, wings, coins, gates, bumpers, boosters;
+    // The row's roads as a line across the course: the sorted distinct x of their edges, and for
+    // each edge (cell 2j) and each open stretch after it (cell 2j + 1) the highest top there, if any.
+    std::vector<float> edges, tops;
+    std::vector<char> covered;
+  };
+  // Lays the row's roads out along x (edges, tops, covered).
+  void LayOutRoads(Row& row) const;
+  // The top of the highest of the row's roads under (x, row.z); none over open air.
+  static std::optional<float> RoadTop(const Row& row, float x);
 
   InputRecorder* recorder_ = nullptr;
   double frameTime_ = 0.0;  // the time recorded actions of the coming frame get
@@ -96,6 +117,23 @@ class Autopilot {
   std::vector<Collider*> colliders_;
   std::vector<Enemy*> enemies_;
   std::vector<const SceneObject*> walk_;
+  // The look ahead's things and rows, kept with their room from frame to frame.
+  std::vector<Thing> wingsAhead_, coins_, traps_, gates_, boosters_, bumpers_, enemiesAhead_;
+  std::vector<Row> rows_;
+  std::vector<char> takenWing_, takenCoin_, takenGate_, takenBoost_;
+  // Every collider and enemy under the level world, active or not, in the order a depth-first walk
+  // meets them: taken again only when the scene's structure changes (an object or component made or
+  // destroyed, an object moved in the tree), so a frame in which nothing was made or moved filters
+  // this list by the active flags instead of walking the world and casting every component.
+  struct Seen {
+    const SceneObject* object = nullptr;
+    const Component* component = nullptr;
+    Collider* collider = nullptr;
+    Enemy* enemy = nullptr;
+  };
+  std::vector<Seen> course_;
+  const SceneObject* courseOf_ = nullptr;
+  std::uint64_t courseVersion_ = 0;
 };
 
 }  // namespace ff::app

@@ -32,6 +32,7 @@ SceneObject& Scene::NewObject(std::string name) {
   o.table_ = &table_;
   o.id_ = table_.Add(&o);
   o.serial_ = nextSerial_++;
+  StructureChanged();
   objects_.push_back(std::move(owned));
   return o;
 }
@@ -114,6 +115,7 @@ SceneObject& Scene::Clone(const SceneObject& original, const Vec3& position, con
 }
 
 void Scene::ComponentAdded(Component& component) {
+  StructureChanged();
   Register(component);
   SyncComponent(component);
 }
@@ -178,6 +180,7 @@ void Scene::RefreshActive(SceneObject& root) {
 }
 
 void Scene::HierarchyChanged(SceneObject& object) {
+  StructureChanged();
   if (object.destroying_) return;
   RefreshActive(object);
 }
@@ -194,6 +197,7 @@ void Scene::Destroy(Component& component, float delay) {
 
 void Scene::DestroyNow(SceneObject& object) {
   if (object.destroying_) return;
+  StructureChanged();
   std::vector<SceneObject*> subtree;
   CollectSubtree(object, subtree);
   for (SceneObject* o : subtree) o->destroying_ = true;
@@ -226,6 +230,7 @@ void Scene::DestroyNow(SceneObject& object) {
 
 void Scene::DestroyComponentNow(Component& c) {
   if (c.destroyed_) return;
+  StructureChanged();
   if (c.live_) {
     c.live_ = false;
     c.OnDisable();

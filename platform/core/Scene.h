@@ -2,6 +2,7 @@
 // in the documented order, and defers destruction to the end of the frame.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,6 +72,11 @@ class Scene {
   }
   std::vector<SceneObject*> RootObjects() const;
   std::size_t ObjectCount() const { return objects_.size(); }
+  // Changes whenever an object or component is made or destroyed, or an object moves in the
+  // hierarchy (a new parent or place among its siblings); active flags and poses do not count. What
+  // a reader keeps of the tree (which objects hold which components, in which order) holds while
+  // this stays the same.
+  std::uint64_t structureVersion() const { return structureVersion_; }
 
   // --- the frame (called by the engine)
   void FlushStarts();
@@ -83,6 +89,7 @@ class Scene {
   void HierarchyChanged(SceneObject& object);
   void ComponentAdded(Component& component);
   void SyncComponent(Component& component);
+  void StructureChanged() { ++structureVersion_; }
 
  private:
   SceneObject& Build(const PrefabNode& node, SceneObject* parent, std::vector<SceneObject*>& created);
@@ -120,6 +127,7 @@ class Scene {
   std::vector<PendingDestroy> destroyQueue_;
   long long nextSerial_ = 1;
   bool dirty_ = false;
+  std::uint64_t structureVersion_ = 0;
 };
 
 }  // namespace ff

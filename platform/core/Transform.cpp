@@ -108,6 +108,7 @@ void Transform::SetSiblingIndex(int index) {
   sib.erase(std::find(sib.begin(), sib.end(), this));
   index = std::clamp(index, 0, static_cast<int>(sib.size()));
   sib.insert(sib.begin() + index, this);
+  owner_->scene().StructureChanged();
 }
 
 Transform* Transform::Find(std::string_view path) const {
