@@ -1,11 +1,11 @@
-// Counts the program's heap allocations, so a benchmark can say whether a steady frame allocates.
+// Counts the program's heap allocations, so a benchmark can say what the frames of play allocate.
 // It replaces the global operator new and delete: include it in exactly one file of a benchmark.
 //
-// Finding where a steady frame allocates: run with FF_ALLOC_TRACE=N and the first N allocations made
-// inside frames that turn out steady are printed to stderr as raw stacks. The benchmark brackets each
-// frame that could be steady with BeginFrame() / EndFrame(steady); stacks are captured into fixed
+// Finding where a frame of play allocates: run with FF_ALLOC_TRACE=N and the first N allocations made
+// inside frames of play (event frames included) are printed to stderr as raw stacks. The benchmark brackets each
+// frame with BeginFrame() / EndFrame(keep); stacks are captured into fixed
 // storage while the frame runs (capturing must not allocate itself) and printed only once the frame
-// is known to be steady. The frames carry "binary(+offset)"; resolve them with
+// is known to be one of play. The frames carry "binary(+offset)"; resolve them with
 //   grep -o '(+0x[0-9a-f]*)' trace.txt | tr -d '()+' | addr2line -f -C -i -e build/bench/bench_race
 #pragma once
 
@@ -41,12 +41,12 @@ class AllocationTrace {
     captured_ = 0;
     inFrame_ = left_ > 0;
   }
-  static void EndFrame(bool steady, long long frameIndex) {
+  static void EndFrame(bool keep, long long frameIndex) {
     inFrame_ = false;
-    if (!steady || captured_ == 0) return;
+    if (!keep || captured_ == 0) return;
     for (int i = 0; i < captured_ && left_ > 0; ++i, --left_) {
       char header[96];
-      const int len = std::snprintf(header, sizeof header, "--- steady frame %lld, allocation %d of %zu bytes\n",
+      const int len = std::snprintf(header, sizeof header, "--- play frame %lld, allocation %d of %zu bytes\n",
                                     frameIndex, i + 1, sizes_[i]);
       if (len > 0) (void)!write(2, header, static_cast<std::size_t>(len));
       // Whole stacks: whether Record() and operator new show as frames of their own depends on inlining.

@@ -2,8 +2,8 @@
 // Reports the per-frame cost (median and 99th percentile) and how much game time one second of wall
 // time simulates. The runner holds the pointer and steers nowhere; after each result screen it presses
 // the button and starts the next session, so level building is part of the figures as in real play.
-// Frames that build a level are counted apart from the steady ones (their cost is reported on its
-// own), and a counting operator new shows what the steady frames allocate.
+// Frames that build a level and the frames outside play (menus, result screens, transitions) are
+// counted apart from the frames of play, and a counting operator new shows what each kind allocates.
 #include <benchmark/benchmark.h>
 
 #include "BenchResources.h"
@@ -42,6 +42,11 @@
 
 namespace {
 
+// Runs of the autoplay benchmark; its figures are the medians over them.
+#ifndef FF_RACE_RUNS
+#define FF_RACE_RUNS 3
+#endif
+
 struct Race {
   ff::Engine engine{ff::Engine::Settings{1}};
   ff::SceneManager* session = nullptr;
@@ -59,8 +64,8 @@ struct Race {
     if (autoplay) pilot = std::make_unique<ff::app::Autopilot>();
     engine.Service<ff::Resources>().SetRoots({ff::bench::GeneratedRoot(), ff::bench::SourceRoot()});
     ff::InstallGameServices(engine);
-    // A soak must not keep every event: the log is read by nothing here.
-    engine.Service<ff::EventLog>().SetCapacity(256);
+    // As in the headless game, the log keeps no event in memory: the listener below reads each one.
+    engine.Service<ff::EventLog>().SetCapacity(0);
     if (const char* dbg = std::getenv("RACE_EVENTS")) engine.Service<ff::EventLog>().SetSinkFile(dbg);
     ff::StoreFactory::Install(engine, std::make_unique<ff::MemoryStore>());
     ff::AnalyticsService::Install(engine, std::make_unique<ff::MemoryAnalytics>());
@@ -121,64 +126,103 @@ double Percentile(const std::vector<double>& sorted, double p) {
   return sorted[static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1))];
 }
 
-// A frame that builds a level is a construction frame: its cost is reported on its own. A steady frame
-// is one in which nothing happened that the game logs (no pickup, gate, death, state change, level)
-// and no object was made or removed: those are where the allocation goal holds. Every frame that is not a construction frame counts
-// towards the simulation figures, events or not.
+// A frame that builds a level is a construction frame: its cost is reported on its own. A play frame
+// is one that starts with the runner in play (scene state InGame): events, pickups, deaths and wins
+// included. The other frames (menus, result screens, the dead and win stages, the screen transitions
+// between them) are reported apart. A steady frame is a play frame in which nothing happened that
+// the game logs and no object was made or removed (the older, narrower figure, kept beside it).
+// The autopilot's own cost (it reads the scene before each frame) is timed apart from the frame.
+struct RunFigures {
+  double playMedian = 0, playP99 = 0, playRatio = 0, allocsPerPlayFrame = 0, autopilotMean = 0, frameMean = 0,
+         realTime = 0;
+};
+std::map<std::string, std::vector<RunFigures>>& Runs() {
+  static std::map<std::string, std::vector<RunFigures>> runs;
+  return runs;
+}
+
 void RunRace(benchmark::State& state, bool advanceLevels, bool autoplay = false) {
   ff::bench::AllocationTrace::Configure();
   Race race(advanceLevels, autoplay);
   for (int i = 0; i < 30; ++i) race.Frame();  // the level is built, the first activations are done
-  std::vector<double> simMicros, buildMicros;
+  std::vector<double> simMicros, buildMicros, playMicros, driveMicros;
   // What each simulated frame was doing, so the slowest 1% can be told apart at the end.
   struct FrameNote {
     double us;
     int subSteps;  // of its physics step (0: none this frame)
     int bodies;
     bool events;
-    std::string event;  // the last event logged in it, if any
+    const char* event;  // the last event logged in it, if any (kept in `eventNames`)
   };
   std::vector<FrameNote> notes;
+  std::map<std::string, int> eventNames;
   notes.reserve(1 << 16);
   simMicros.reserve(1 << 16);
+  playMicros.reserve(1 << 16);
+  driveMicros.reserve(1 << 16);
   buildMicros.reserve(64);
   long long steadyFrames = 0, steadyAllocs = 0, steadyFramesAllocating = 0;
+  long long playFrames = 0, playAllocs = 0, playFramesAllocating = 0, playEventFrames = 0, playEventAllocs = 0;
+  long long otherFrames = 0, otherAllocs = 0, buildAllocs = 0;
   const double gameStart = race.engine.time().Now();
   for (auto _ : state) {
+    const auto d0 = std::chrono::steady_clock::now();
     race.Drive();
+    const auto d1 = std::chrono::steady_clock::now();
     const long long events = race.events, levels = race.levelsBuilt;
     const std::size_t objects = race.engine.scene().ObjectCount();
+    const bool play = race.session->state == ff::SceneState::InGame;
     const long long allocsBefore = ff::bench::allocations.load(std::memory_order_relaxed);
     ff::bench::AllocationTrace::BeginFrame();
     const auto t0 = std::chrono::steady_clock::now();
     race.engine.Frame(1.0 / 60.0);
     const auto t1 = std::chrono::steady_clock::now();
-    ff::bench::AllocationTrace::EndFrame(
-        race.levelsBuilt == levels && race.events == events && race.engine.scene().ObjectCount() == objects,
-        static_cast<long long>(simMicros.size() + buildMicros.size()));
+    const bool built = race.levelsBuilt != levels;
+    ff::bench::AllocationTrace::EndFrame(play && !built, static_cast<long long>(simMicros.size() + buildMicros.size()));
     const long long allocs = ff::bench::allocations.load(std::memory_order_relaxed) - allocsBefore;
     const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
-    if (race.levelsBuilt != levels) {
+    driveMicros.push_back(std::chrono::duration<double, std::micro>(d1 - d0).count());
+    if (built) {
       buildMicros.push_back(us);
-    } else {
-      simMicros.push_back(us);
-      const ff::PhysicsWorld& world = race.engine.Service<ff::PhysicsWorld>();
-      notes.push_back(FrameNote{us, race.engine.PhysicsStepsLastFrame() > 0 ? world.lastSubSteps() : 0,
-                                world.bodyCount(), race.events != events,
-                                race.events != events ? race.lastEvent : std::string()});
-      if (race.events == events && race.engine.scene().ObjectCount() == objects) {
-        ++steadyFrames;
-        steadyAllocs += allocs;
-        if (allocs != 0) ++steadyFramesAllocating;
-      }
+      buildAllocs += allocs;
+      continue;
+    }
+    simMicros.push_back(us);
+    const bool logged = race.events != events;
+    const ff::PhysicsWorld& world = race.engine.Service<ff::PhysicsWorld>();
+    notes.push_back(FrameNote{us, race.engine.PhysicsStepsLastFrame() > 0 ? world.lastSubSteps() : 0,
+                              world.bodyCount(), logged,
+                              logged ? eventNames.try_emplace(race.lastEvent, 0).first->first.c_str() : nullptr});
+    if (!play) {
+      ++otherFrames;
+      otherAllocs += allocs;
+      continue;
+    }
+    playMicros.push_back(us);
+    ++playFrames;
+    playAllocs += allocs;
+    if (allocs != 0) ++playFramesAllocating;
+    if (logged) {
+      ++playEventFrames;
+      playEventAllocs += allocs;
+    }
+    if (!logged && race.engine.scene().ObjectCount() == objects) {
+      ++steadyFrames;
+      steadyAllocs += allocs;
+      if (allocs != 0) ++steadyFramesAllocating;
     }
   }
-  // Simulated time per wall time counts the frames alone, as the per-frame figures do.
-  double wall = 0.0;
+  // Simulated time per wall time counts the frames alone, as the per-frame figures do; the real-time
+  // figure of a headless autoplay adds the autopilot's look before each frame.
+  double wall = 0.0, drive = 0.0;
   for (double us : simMicros) wall += us * 1e-6;
   for (double us : buildMicros) wall += us * 1e-6;
+  for (double us : driveMicros) drive += us * 1e-6;
   const double game = race.engine.time().Now() - gameStart;
+  const double frames = static_cast<double>(driveMicros.size());
   std::sort(simMicros.begin(), simMicros.end());
+  std::sort(playMicros.begin(), playMicros.end());
+  std::sort(driveMicros.begin(), driveMicros.end());
   const double p99Cut = Percentile(simMicros, 0.99);
   int top = 0, topEvents = 0, topNoStep = 0, topOneSub = 0, topFewSubs = 0, topManySubs = 0;
   double topBodies = 0.0, allBodies = 0.0;
@@ -201,36 +245,93 @@ void RunRace(benchmark::State& state, bool advanceLevels, bool autoplay = false)
     }
   }
   std::sort(buildMicros.begin(), buildMicros.end());
+  auto per = [](long long n, long long frames) { return frames > 0 ? static_cast<double>(n) / static_cast<double>(frames) : 0.0; };
+  RunFigures f;
+  f.playMedian = Percentile(playMicros, 0.5);
+  f.playP99 = Percentile(playMicros, 0.99);
+  f.playRatio = f.playMedian > 0.0 ? f.playP99 / f.playMedian : 0.0;
+  f.allocsPerPlayFrame = per(playAllocs, playFrames);
+  f.autopilotMean = frames > 0 ? drive * 1e6 / frames : 0.0;
+  f.frameMean = frames > 0 ? wall * 1e6 / frames : 0.0;
+  f.realTime = wall + drive > 0.0 ? game / (wall + drive) : 0.0;
   const double median = Percentile(simMicros, 0.5), p99 = Percentile(simMicros, 0.99);
   state.counters["median_us"] = median;
   state.counters["p99_us"] = p99;
   state.counters["p99_over_median"] = median > 0.0 ? p99 / median : 0.0;
   state.counters["max_us"] = simMicros.empty() ? 0.0 : simMicros.back();
+  state.counters["play_frames"] = static_cast<double>(playFrames);
+  state.counters["play_median_us"] = f.playMedian;
+  state.counters["play_p99_us"] = f.playP99;
+  state.counters["play_p99_over_median"] = f.playRatio;
+  state.counters["allocs_per_play_frame"] = f.allocsPerPlayFrame;
+  state.counters["play_frames_allocating"] = static_cast<double>(playFramesAllocating);
+  state.counters["other_frames"] = static_cast<double>(otherFrames);
+  state.counters["allocs_per_other_frame"] = per(otherAllocs, otherFrames);
   state.counters["build_frames"] = static_cast<double>(buildMicros.size());
   state.counters["build_median_us"] = Percentile(buildMicros, 0.5);
   state.counters["build_max_us"] = buildMicros.empty() ? 0.0 : buildMicros.back();
+  state.counters["allocs_per_build_frame"] = per(buildAllocs, static_cast<long long>(buildMicros.size()));
   state.counters["steady_frames"] = static_cast<double>(steadyFrames);
-  state.counters["allocs_per_steady_frame"] =
-      steadyFrames > 0 ? static_cast<double>(steadyAllocs) / static_cast<double>(steadyFrames) : 0.0;
-  state.counters["steady_frames_allocating"] = static_cast<double>(steadyFramesAllocating);
+  state.counters["allocs_per_steady_frame"] = per(steadyAllocs, steadyFrames);
   state.counters["sim_per_wall"] = wall > 0.0 ? game / wall : 0.0;
+  if (autoplay) {
+    state.counters["autopilot_mean_us"] = f.autopilotMean;
+    state.counters["autopilot_median_us"] = Percentile(driveMicros, 0.5);
+    state.counters["frame_mean_us"] = f.frameMean;
+    state.counters["autopilot_over_frame"] = f.frameMean > 0.0 ? f.autopilotMean / f.frameMean : 0.0;
+    state.counters["real_time_x"] = f.realTime;
+  }
   state.counters["sessions"] = static_cast<double>(race.sessions);
   state.counters["bots"] = static_cast<double>(race.session->enemies.size());
-  std::printf("%s: median %.1f us, p99 %.1f us, p99/median %.2f, max %.1f us; %zu construction frames "
-              "(median %.1f us, max %.1f us); %lld steady frames, %.3f allocations per steady frame "
-              "(%lld frames allocating); %d sessions\n",
-              autoplay ? "autoplay" : advanceLevels ? "levels 1-10" : "layout 1", median, p99, median > 0.0 ? p99 / median : 0.0,
-              simMicros.empty() ? 0.0 : simMicros.back(), buildMicros.size(), Percentile(buildMicros, 0.5),
-              buildMicros.empty() ? 0.0 : buildMicros.back(), steadyFrames,
-              steadyFrames > 0 ? static_cast<double>(steadyAllocs) / static_cast<double>(steadyFrames) : 0.0,
-              steadyFramesAllocating, race.sessions);
+  const char* name = autoplay ? "autoplay" : advanceLevels ? "levels 1-10" : "layout 1";
+  Runs()[name].push_back(f);
+  std::printf("%s: %lld play frames: median %.1f us, p99 %.1f us, p99/median %.2f; %.4f allocations per play frame "
+              "(%lld in %lld frames allocating; %lld in the %lld frames with an event); max %.1f us\n",
+              name, playFrames, f.playMedian, f.playP99, f.playRatio, f.allocsPerPlayFrame, playAllocs,
+              playFramesAllocating, playEventAllocs, playEventFrames, simMicros.empty() ? 0.0 : simMicros.back());
+  std::printf("  apart: %lld other frames (menus, result screens, stages, transitions), %.2f allocations each; "
+              "%zu construction frames (median %.1f us, max %.1f us), %.0f allocations each; %lld steady frames, "
+              "%.4f allocations each; %d sessions\n",
+              otherFrames, per(otherAllocs, otherFrames), buildMicros.size(), Percentile(buildMicros, 0.5),
+              buildMicros.empty() ? 0.0 : buildMicros.back(), per(buildAllocs, static_cast<long long>(buildMicros.size())),
+              steadyFrames, per(steadyAllocs, steadyFrames), race.sessions);
+  if (autoplay) {
+    std::printf("  autopilot %.1f us a frame against the frame's own %.1f us (%.2f); headless autoplay %.0fx real time\n",
+                f.autopilotMean, f.frameMean, f.frameMean > 0.0 ? f.autopilotMean / f.frameMean : 0.0, f.realTime);
+  }
   if (top > 0 && !notes.empty()) {
     std::printf("  slowest 1%% (%d frames from %.1f us): %d with a logged event; physics sub-steps: %d none, %d one, "
                 "%d two to seven, %d eight or more; %.0f bodies on average (%.0f over all frames)\n",
                 top, p99Cut, topEvents, topNoStep, topOneSub, topFewSubs, topManySubs, topBodies / top,
                 allBodies / static_cast<double>(notes.size()));
     std::printf("  their last logged events:");
-    for (const auto& [name, count] : topByEvent) std::printf(" %s %d;", name.c_str(), count);
+    for (const auto& [event, count] : topByEvent) std::printf(" %s %d;", event.c_str(), count);
+    std::printf("\n");
+  }
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// Medians over the runs of each benchmark (three of the autoplay by default).
+void PrintMedians() {
+  std::printf("\nmedians over the runs of this invocation:\n");
+  for (const auto& [name, runs] : Runs()) {
+    auto med = [&](double RunFigures::*field) {
+      std::vector<double> v;
+      for (const RunFigures& r : runs) v.push_back(r.*field);
+      return Median(v);
+    };
+    std::printf("  %s (%zu runs): play frames median %.1f us, p99 %.1f us, p99/median %.2f; %.4f allocations per "
+                "play frame",
+                name.c_str(), runs.size(), med(&RunFigures::playMedian), med(&RunFigures::playP99),
+                med(&RunFigures::playRatio), med(&RunFigures::allocsPerPlayFrame));
+    if (name == "autoplay") {
+      std::printf("; autopilot %.1f us against the frame's %.1f us; %.0fx real time", med(&RunFigures::autopilotMean),
+                  med(&RunFigures::frameMean), med(&RunFigures::realTime));
+    }
     std::printf("\n");
   }
 }
@@ -246,8 +347,15 @@ BENCHMARK(BM_RaceLevels)->Iterations(36000)->Unit(benchmark::kMillisecond);
 // The autopilot plays as a person would: it steers for wings and roads, rarely falls, and moves on
 // through the levels it wins (about ten in 36,000 frames). This is the frame cost of real play.
 void BM_RaceAutoplay(benchmark::State& state) { RunRace(state, false, true); }
-BENCHMARK(BM_RaceAutoplay)->Iterations(36000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RaceAutoplay)->Iterations(36000)->Repetitions(FF_RACE_RUNS)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  PrintMedians();
+  return 0;
+}

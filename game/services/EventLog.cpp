@@ -93,7 +93,13 @@ std::string EventLog::Event::String(std::string_view key, std::string_view fallb
 }
 
 std::string EventLog::Event::ToJson() const {
-  std::string out = "{\"t\":";
+  std::string out;
+  AppendJson(out);
+  return out;
+}
+
+void EventLog::Event::AppendJson(std::string& out) const {
+  out += "{\"t\":";
   // Game time advances in steps of 1/60 s and 0.02 s; milliseconds tell every frame apart.
   AppendNumber(out, t, "%.3f");
   out += ",\"event\":";
@@ -103,7 +109,9 @@ std::string EventLog::Event::ToJson() const {
     AppendEscaped(out, f.key);
     out += ':';
     if (const int* i = std::get_if<int>(&f.value)) {
-      out += std::to_string(*i);
+      char buf[16];
+      const int len = std::snprintf(buf, sizeof buf, "%d", *i);
+      out.append(buf, static_cast<std::size_t>(len));
     } else if (const float* x = std::get_if<float>(&f.value)) {
       AppendNumber(out, static_cast<double>(*x), "%.6g");
     } else if (const bool* b = std::get_if<bool>(&f.value)) {
@@ -113,26 +121,46 @@ std::string EventLog::Event::ToJson() const {
     }
   }
   out += '}';
-  return out;
 }
 
 EventLog::EventLog(Engine& engine) : engine_(engine) {}
 
 EventLog::~EventLog() = default;
 
+EventLog::Event& EventLog::Begin(std::string_view name) {
+  if (depth_ == recording_.size()) recording_.push_back(std::make_unique<Event>());
+  Event& e = *recording_[depth_];
+  e.t = engine_.time().Now();
+  e.name.assign(name);
+  return e;
+}
+
 void EventLog::Record(std::string_view name, std::initializer_list<Field> fields) {
-  Record(name, std::vector<Field>(fields));
+  Event& e = Begin(name);
+  e.fields.assign(fields.begin(), fields.end());
+  Publish(e);
 }
 
 void EventLog::Record(std::string_view name, std::vector<Field> fields) {
-  Event e;
-  e.t = engine_.time().Now();
-  e.name = std::string(name);
+  Event& e = Begin(name);
   e.fields = std::move(fields);
+  Publish(e);
+}
+
+void EventLog::Publish(Event& e) {
+  // Released on the way out, also when a listener throws.
+  struct Level {
+    std::size_t& depth;
+    explicit Level(std::size_t& d) : depth(d) { ++depth; }
+    ~Level() { --depth; }
+  } level(depth_);
   ++total_;
   if (sink_ != nullptr) {
     // One line per event, flushed at once: a run that crashes still leaves what led up to it.
-    *sink_ << e.ToJson() << '\n';
+    line_.clear();
+    e.AppendJson(line_);
+    line_ += '\n';
+    sink_->write(line_.data(), static_cast<std::streamsize>(line_.size()));
     sink_->flush();
   }
   // Listeners see the event before it is stored, so one that records in turn keeps the order sane.
@@ -143,7 +171,7 @@ void EventLog::Record(std::string_view name, std::vector<Field> fields) {
   }
   if (capacity_ == 0) return;
   while (events_.size() >= capacity_) events_.pop_front();
-  events_.push_back(std::move(e));
+  events_.push_back(e);
 }
 
 std::vector<const EventLog::Event*> EventLog::Named(std::string_view name) const {

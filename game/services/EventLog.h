@@ -80,6 +80,8 @@ class EventLog {
     std::string String(std::string_view key, std::string_view fallback = {}) const;
     // The JSON line that the sink writes, without the newline: {"t":12.34,"event":"coin",...}
     std::string ToJson() const;
+    // The same line appended to `out`: a kept buffer takes nothing from the heap once it has grown.
+    void AppendJson(std::string& out) const;
   };
 
   // Events kept in memory before the oldest are dropped, so a long soak run stays bounded.
@@ -114,7 +116,17 @@ class EventLog {
   void ClearSink();
 
  private:
+  // Fills the next kept event and hands it on: sink, listeners, then the store.
+  Event& Begin(std::string_view name);
+  void Publish(Event& e);
+
   Engine& engine_;
+  // Events being recorded, one per nesting level (a listener may record in turn while it hears
+  // one). Each keeps its field list's room, so recording a steady stream of events allocates
+  // nothing when the log keeps none in memory.
+  std::vector<std::unique_ptr<Event>> recording_;
+  std::size_t depth_ = 0;
+  std::string line_;  // the sink's line, kept
   std::deque<Event> events_;
   std::size_t capacity_ = DefaultCapacity;
   std::size_t total_ = 0;
