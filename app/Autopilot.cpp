@@ -271,11 +271,9 @@ void Autopilot::LayOutRoads(Row& row) const {
 }
 
 std::optional<float> Autopilot::RoadTop(const Row& row, float x) {
-  const std::size_t after = static_cast<std::size_t>(std::upper_bound(row.edges.begin(), row.edges.end(), x) - row.edges.begin());
-  if (after == 0) return std::nullopt;
-  const std::size_t cell = row.edges[after - 1] == x ? 2 * (after - 1) : 2 * (after - 1) + 1;
-  if (!row.covered[cell]) return std::nullopt;
-  return row.tops[cell];
+  const int cell = RoadCell(row, x);
+  if (cell < 0) return std::nullopt;
+  return row.tops[static_cast<std::size_t>(cell)];
 }
 
 namespace {
@@ -399,14 +397,15 @@ float Autopilot::CourseHeading(SceneManager& session, SceneObject& player, float
       // Where no road lies under this z at all, the line crosses a gap whatever it does, and leaving
       // the road there is no fault.
       if (!row.roads.empty()) {
-        const std::optional<float> top = RoadTop(row, x);
-        if (!top) {
+        const int cell = RoadCell(row, x);
+        if (cell < 0) {
           score -= 30.0f * weight;  // off the edge where the course goes on beside us
         } else {
-          if (!RoadTop(row, x - RoadEdgeMargin) || !RoadTop(row, x + RoadEdgeMargin)) score -= 6.0f * weight;
-          if (!RoadTop(row, x - 2.5f) || !RoadTop(row, x + 2.5f)) score -= 0.5f * weight;
+          const float top = row.tops[static_cast<std::size_t>(cell)];
+          if (RoadCell(row, x - RoadEdgeMargin) < 0 || RoadCell(row, x + RoadEdgeMargin) < 0) score -= 6.0f * weight;
+          if (RoadCell(row, x - 2.5f) < 0 || RoadCell(row, x + 2.5f) < 0) score -= 0.5f * weight;
           // Staying up high keeps the course ahead; a lower road taken early skips its pickups.
-          if (*top < p.y - 1.0f && row.topAhead.value_or(-1e9f) > *top + 1.0f) score -= 0.5f * weight;
+          if (top < p.y - 1.0f && row.topAhead.value_or(-1e9f) > top + 1.0f) score -= 0.5f * weight;
         }
       }
       for (int t : row.traps) {

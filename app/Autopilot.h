@@ -93,6 +93,16 @@ class Autopilot {
   void LayOutRoads(Row& row) const;
   // The top of the highest of the row's roads under (x, row.z); none over open air.
   static std::optional<float> RoadTop(const Row& row, float x);
+  // The cell of `x` in the row's layout when a road lies under it, else -1.
+  static int RoadCell(const Row& row, float x) {
+    // Few edges lie across a row: a walk from the left beats a binary search's guesses.
+    std::size_t after = 0;
+    const std::size_t n = row.edges.size();
+    while (after < n && row.edges[after] <= x) ++after;
+    if (after == 0) return -1;
+    const std::size_t cell = row.edges[after - 1] == x ? 2 * (after - 1) : 2 * (after - 1) + 1;
+    return row.covered[cell] ? static_cast<int>(cell) : -1;
+  }
 
   InputRecorder* recorder_ = nullptr;
   double frameTime_ = 0.0;  // the time recorded actions of the coming frame get
