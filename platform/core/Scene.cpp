@@ -180,7 +180,6 @@ void Scene::RefreshActive(SceneObject& root) {
 }
 
 void Scene::HierarchyChanged(SceneObject& object) {
-  StructureChanged();
   if (object.destroying_) return;
   RefreshActive(object);
 }

@@ -146,6 +146,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
                        ps.z != 0.0f ? s.z / ps.z : s.z);
     Invalidate();
   }
+  owner_->scene().StructureChanged();
   owner_->scene().HierarchyChanged(*owner_);
 }
 

@@ -1,6 +1,10 @@
 // Scene objects: references, destruction, templates and clones, lookups, the transform hierarchy.
 #include <gmock/gmock.h>
 
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 #include "Recorder.h"
 #include "TestEngine.h"
 #include "platform/math/Mathf.h"
@@ -21,6 +25,38 @@ class Speed : public Cloneable<Speed> {
 class SceneTest : protected WithLog, public EngineTest {
  protected:
 };
+
+// What a reader keeps of the tree (which objects hold which components, in which order) is good while
+// the structure version stays: every change of that kind moves it, poses and active flags do not.
+TEST_F(SceneTest, TheStructureVersionMovesWithEveryChangeOfTheTreeAndOnlyThen) {
+  SceneObject& a = scene.CreateObject("A");
+  SceneObject& b = scene.CreateObject("B", &a);
+  SceneObject& c = scene.CreateObject("C", &a);
+  SceneObject& e = scene.CreateObject("E", &a);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool moves;
+  };
+  Speed* speed = nullptr;
+  const std::vector<Case> cases = {
+      {"a new object", [&] { scene.CreateObject("D", &a); }, true},
+      {"a new component", [&] { speed = &b.AddComponent<Speed>(); }, true},
+      {"a new parent", [&] { c.transform().SetParent(&b.transform()); }, true},
+      {"a new place among siblings", [&] { e.transform().SetSiblingIndex(0); }, true},
+      {"a component destroyed", [&] { scene.Destroy(*speed); Frame(); }, true},
+      {"an object destroyed", [&] { scene.Destroy(c); Frame(); }, true},
+      {"a pose", [&] { b.transform().SetPosition(Vec3(1, 2, 3)); }, false},
+      {"an active flag", [&] { b.SetActive(false); b.SetActive(true); }, false},
+      {"a frame", [&] { Frame(); }, false},
+  };
+  for (const Case& k : cases) {
+    Frame();
+    const std::uint64_t before = scene.structureVersion();
+    k.change();
+    EXPECT_EQ(scene.structureVersion() != before, k.moves) << k.what;
+  }
+}
 
 TEST_F(SceneTest, DestroyWaitsForTheEndOfTheFrameAndItsDelayThenReferencesReadNull) {
   SceneObject& parent = scene.CreateObject("P");
