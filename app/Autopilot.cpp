@@ -268,6 +268,26 @@ void Autopilot::LayOutRoads(Row& row) const {
       }
     }
   }
+  // An edge where roads meet at one height changes nothing: the stretch before it, the edge itself
+  // and the stretch after it give the same answer, so it is dropped and the two stretches become one.
+  auto same = [&](std::size_t a, std::size_t b) {
+    return row.covered[a] == row.covered[b] && (!row.covered[a] || row.tops[a] == row.tops[b]);
+  };
+  std::size_t kept = 0;
+  for (std::size_t j = 0; j < row.edges.size(); ++j) {
+    // The stretch before this edge is the one after the last edge kept (none before the first).
+    const bool quiet = kept > 0 && same(2 * kept - 1, 2 * j) && same(2 * j, 2 * j + 1);
+    if (quiet) continue;
+    row.edges[kept] = row.edges[j];
+    row.covered[2 * kept] = row.covered[2 * j];
+    row.tops[2 * kept] = row.tops[2 * j];
+    row.covered[2 * kept + 1] = row.covered[2 * j + 1];
+    row.tops[2 * kept + 1] = row.tops[2 * j + 1];
+    ++kept;
+  }
+  row.edges.resize(kept);
+  row.covered.resize(2 * kept);
+  row.tops.resize(2 * kept);
 }
 
 std::optional<float> Autopilot::RoadTop(const Row& row, float x) {
