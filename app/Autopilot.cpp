@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "app/InputRecorder.h"
@@ -422,8 +423,20 @@ float Autopilot::CourseHeading(SceneManager& session, SceneObject& player, float
           score -= 30.0f * weight;  // off the edge where the course goes on beside us
         } else {
           const float top = row.tops[static_cast<std::size_t>(cell)];
-          if (RoadCell(row, x - RoadEdgeMargin) < 0 || RoadCell(row, x + RoadEdgeMargin) < 0) score -= 6.0f * weight;
-          if (RoadCell(row, x - 2.5f) < 0 || RoadCell(row, x + 2.5f) < 0) score -= 0.5f * weight;
+          // Points on both sides that stay within the open stretch holding x lie on its road too.
+          float lo = std::numeric_limits<float>::infinity(), hi = -lo;
+          if (cell % 2 == 1) {
+            const std::size_t j = static_cast<std::size_t>(cell) / 2;
+            lo = row.edges[j];
+            hi = j + 1 < row.edges.size() ? row.edges[j + 1] : lo;
+          }
+          auto bothOnRoad = [&](float m) {
+            const float left = x - m, right = x + m;
+            if (left > lo && right < hi) return true;
+            return RoadCell(row, left) >= 0 && RoadCell(row, right) >= 0;
+          };
+          if (!bothOnRoad(RoadEdgeMargin)) score -= 6.0f * weight;
+          if (!bothOnRoad(2.5f)) score -= 0.5f * weight;
           // Staying up high keeps the course ahead; a lower road taken early skips its pickups.
           if (top < p.y - 1.0f && row.topAhead.value_or(-1e9f) > top + 1.0f) score -= 0.5f * weight;
         }
