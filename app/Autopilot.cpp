@@ -239,8 +239,8 @@ void Autopilot::CollectCourse(const Scene& scene, const SceneObject& world) {
 
 // The highest top over a point is the highest among the roads whose [min.x, max.x] hold it. Between
 // two neighbouring edges the same roads hold every point, so a point exactly on an edge and each open
-// stretch between edges get their answer once; a look-up then finds it with a binary search instead
-// of testing every road for each of the many points the aim lines ask about.
+// stretch between edges get their answer once; a look-up then walks the row's few edges instead of
+// testing every road for each of the many points the aim lines ask about.
 void Autopilot::LayOutRoads(Row& row) const {
   row.edges.clear();
   for (int r : row.roads) {
