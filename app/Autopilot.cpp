@@ -206,12 +206,12 @@ void Autopilot::CacheRoads(SceneManager& session) {
   }
 }
 
-void Autopilot::CollectCourse(const Scene& scene, const SceneObject& world) {
+void Autopilot::CollectCourse(const SceneObject& world) {
   // Colliders and enemies alike, in the order a depth-first search of the world gives them (the
   // scores below add up in that order); all lists keep their room from frame to frame.
-  if (courseOf_ != &world || courseVersion_ != scene.structureVersion()) {
+  if (courseOf_ != &world || courseVersion_ != world.treeVersion()) {
     courseOf_ = &world;
-    courseVersion_ = scene.structureVersion();
+    courseVersion_ = world.treeVersion();
     course_.clear();
     walk_.clear();
     walk_.push_back(&world);
@@ -323,7 +323,7 @@ float Autopilot::CourseHeading(SceneManager& session, SceneObject& player, float
   for (std::vector<Thing>* list : {&wingsAhead, &coins, &traps, &gates, &boosters, &bumpers, &enemies}) list->clear();
   bool chasersAbout = false;  // a bumper is worth a detour only while chasers are about
   if (session.world) {
-    CollectCourse(session.world->scene(), *session.world);
+    CollectCourse(*session.world);
     for (Collider* c : colliders_) {
       SceneObject& o = c->gameObject();
       const Vec3 q = o.transform().position();

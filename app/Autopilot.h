@@ -23,7 +23,6 @@ class CharMovement;
 class Collider;
 class Component;
 class Enemy;
-class Scene;
 }  // namespace ff
 
 namespace ff::app {
@@ -71,7 +70,7 @@ class Autopilot {
   std::optional<float> BonusHeading(SceneManager& session, SceneObject& player, int wings);
   void CacheRoads(SceneManager& session);
   // Fills colliders_ and enemies_ with the active ones under `world`.
-  void CollectCourse(const Scene& scene, const SceneObject& world);
+  void CollectCourse(const SceneObject& world);
   struct Thing {
     Vec3 position;
     Bounds bounds;
@@ -132,7 +131,7 @@ class Autopilot {
   std::vector<Row> rows_;
   std::vector<char> takenWing_, takenCoin_, takenGate_, takenBoost_;
   // Every collider and enemy under the level world, active or not, in the order a depth-first walk
-  // meets them: taken again only when the scene's structure changes (an object or component made or
+  // meets them: taken again only when the world's tree changes (an object or component made or
   // destroyed, an object moved in the tree), so a frame in which nothing was made or moved filters
   // this list by the active flags instead of walking the world and casting every component.
   struct Seen {

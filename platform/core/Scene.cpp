@@ -32,7 +32,7 @@ SceneObject& Scene::NewObject(std::string name) {
   o.table_ = &table_;
   o.id_ = table_.Add(&o);
   o.serial_ = nextSerial_++;
-  StructureChanged();
+  StructureChanged(o);
   objects_.push_back(std::move(owned));
   return o;
 }
@@ -50,7 +50,10 @@ void Scene::Register(Component& c) {
 
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
   SceneObject& o = NewObject(std::move(name));
-  if (parent != nullptr) o.transform_.AttachRaw(&parent->transform_);
+  if (parent != nullptr) {
+    o.transform_.AttachRaw(&parent->transform_);
+    StructureChanged(o);
+  }
   o.activeInHierarchy_ = o.activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
   return o;
 }
@@ -62,7 +65,10 @@ SceneObject& Scene::Build(const PrefabNode& node, SceneObject* parent, std::vect
   o.transform_.localPosition_ = node.position;
   o.transform_.localRotation_ = node.rotation;
   o.transform_.localScale_ = node.scale;
-  if (parent != nullptr) o.transform_.AttachRaw(&parent->transform_);
+  if (parent != nullptr) {
+    o.transform_.AttachRaw(&parent->transform_);
+    StructureChanged(o);
+  }
   o.activeInHierarchy_ = o.activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
   created.push_back(&o);
   for (const auto& proto : node.components) {
@@ -115,7 +121,7 @@ SceneObject& Scene::Clone(const SceneObject& original, const Vec3& position, con
 }
 
 void Scene::ComponentAdded(Component& component) {
-  StructureChanged();
+  StructureChanged(component.gameObject());
   Register(component);
   SyncComponent(component);
 }
@@ -179,6 +185,11 @@ void Scene::RefreshActive(SceneObject& root) {
   ActivateTree(subtree);
 }
 
+void Scene::StructureChanged(SceneObject& where) {
+  const std::uint64_t v = ++structureVersion_;
+  for (Transform* t = &where.transform_; t != nullptr; t = t->parent()) t->gameObject().treeVersion_ = v;
+}
+
 void Scene::HierarchyChanged(SceneObject& object) {
   if (object.destroying_) return;
   RefreshActive(object);
@@ -196,7 +207,7 @@ void Scene::Destroy(Component& component, float delay) {
 
 void Scene::DestroyNow(SceneObject& object) {
   if (object.destroying_) return;
-  StructureChanged();
+  StructureChanged(object);
   std::vector<SceneObject*> subtree;
   CollectSubtree(object, subtree);
   for (SceneObject* o : subtree) o->destroying_ = true;
@@ -229,7 +240,7 @@ void Scene::DestroyNow(SceneObject& object) {
 
 void Scene::DestroyComponentNow(Component& c) {
   if (c.destroyed_) return;
-  StructureChanged();
+  StructureChanged(c.gameObject());
   if (c.live_) {
     c.live_ = false;
     c.OnDisable();

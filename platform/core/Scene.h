@@ -75,7 +75,7 @@ class Scene {
   // Changes whenever an object or component is made or destroyed, or an object moves in the
   // hierarchy (a new parent or place among its siblings); active flags and poses do not count. What
   // a reader keeps of the tree (which objects hold which components, in which order) holds while
-  // this stays the same.
+  // this stays the same. SceneObject::treeVersion() tells the same of one object's subtree.
   std::uint64_t structureVersion() const { return structureVersion_; }
 
   // --- the frame (called by the engine)
@@ -89,7 +89,9 @@ class Scene {
   void HierarchyChanged(SceneObject& object);
   void ComponentAdded(Component& component);
   void SyncComponent(Component& component);
-  void StructureChanged() { ++structureVersion_; }
+  // The tree changed at `where` (an object or component made or destroyed there, or it moved): the
+  // structure version moves, and `where` and each of its ancestors take the new version as theirs.
+  void StructureChanged(SceneObject& where);
 
  private:
   SceneObject& Build(const PrefabNode& node, SceneObject* parent, std::vector<SceneObject*>& created);

@@ -2,6 +2,7 @@
 // else holds a Ref<SceneObject>.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -31,6 +32,9 @@ class SceneObject final : public Object {
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
+  // Changes whenever this object or anything under it changes as Scene::structureVersion() says
+  // (made, destroyed, moved in the tree, a component made or destroyed); unique across objects.
+  std::uint64_t treeVersion() const { return treeVersion_; }
   void SetActive(bool active);
   // Pending destruction: still alive until the end of the frame.
   bool isDestroying() const { return destroying_; }
@@ -95,6 +99,7 @@ class SceneObject final : public Object {
 
  private:
   friend class Scene;
+  std::uint64_t treeVersion_ = 0;
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (includeInactive || activeInHierarchy_) {

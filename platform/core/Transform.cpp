@@ -108,7 +108,7 @@ void Transform::SetSiblingIndex(int index) {
   sib.erase(std::find(sib.begin(), sib.end(), this));
   index = std::clamp(index, 0, static_cast<int>(sib.size()));
   sib.insert(sib.begin() + index, this);
-  owner_->scene().StructureChanged();
+  owner_->scene().StructureChanged(*owner_);
 }
 
 Transform* Transform::Find(std::string_view path) const {
@@ -136,6 +136,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   const Vec3 p = position();
   const Quat r = rotation();
   const Vec3 s = lossyScale();
+  owner_->scene().StructureChanged(*owner_);  // the old parent's chain loses it
   DetachRaw();
   AttachRaw(newParent);
   if (worldPositionStays) {
@@ -146,7 +147,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
                        ps.z != 0.0f ? s.z / ps.z : s.z);
     Invalidate();
   }
-  owner_->scene().StructureChanged();
+  owner_->scene().StructureChanged(*owner_);  // and the new one's gains it
   owner_->scene().HierarchyChanged(*owner_);
 }
 

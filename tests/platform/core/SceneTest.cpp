@@ -27,34 +27,44 @@ class SceneTest : protected WithLog, public EngineTest {
 };
 
 // What a reader keeps of the tree (which objects hold which components, in which order) is good while
-// the structure version stays: every change of that kind moves it, poses and active flags do not.
-TEST_F(SceneTest, TheStructureVersionMovesWithEveryChangeOfTheTreeAndOnlyThen) {
+// the structure version stays: every change of that kind moves it, poses and active flags do not. An
+// object's tree version moves only with the changes in its own subtree.
+TEST_F(SceneTest, StructureVersionsMoveWithEveryChangeOfTheTreeAndOnlyThen) {
   SceneObject& a = scene.CreateObject("A");
   SceneObject& b = scene.CreateObject("B", &a);
   SceneObject& c = scene.CreateObject("C", &a);
   SceneObject& e = scene.CreateObject("E", &a);
+  SceneObject& x = scene.CreateObject("X");
+  SceneObject& y = scene.CreateObject("Y", &x);
+  SceneObject& z = scene.CreateObject("Z", &x);
   struct Case {
     const char* what;
     std::function<void()> change;
-    bool moves;
+    bool moves;       // the scene's structure version
+    bool movesUnder;  // A's tree version
   };
   Speed* speed = nullptr;
   const std::vector<Case> cases = {
-      {"a new object", [&] { scene.CreateObject("D", &a); }, true},
-      {"a new component", [&] { speed = &b.AddComponent<Speed>(); }, true},
-      {"a new parent", [&] { c.transform().SetParent(&b.transform()); }, true},
-      {"a new place among siblings", [&] { e.transform().SetSiblingIndex(0); }, true},
-      {"a component destroyed", [&] { scene.Destroy(*speed); Frame(); }, true},
-      {"an object destroyed", [&] { scene.Destroy(c); Frame(); }, true},
-      {"a pose", [&] { b.transform().SetPosition(Vec3(1, 2, 3)); }, false},
-      {"an active flag", [&] { b.SetActive(false); b.SetActive(true); }, false},
-      {"a frame", [&] { Frame(); }, false},
+      {"a new object under A", [&] { scene.CreateObject("D", &b); }, true, true},
+      {"a new object elsewhere", [&] { scene.CreateObject("W", &x); }, true, false},
+      {"a new component under A", [&] { speed = &b.AddComponent<Speed>(); }, true, true},
+      {"a new component elsewhere", [&] { y.AddComponent<Speed>(); }, true, false},
+      {"an object leaving A", [&] { c.transform().SetParent(&x.transform()); }, true, true},
+      {"an object coming under A", [&] { y.transform().SetParent(&b.transform()); }, true, true},
+      {"a new place among siblings", [&] { e.transform().SetSiblingIndex(0); }, true, true},
+      {"a component destroyed under A", [&] { scene.Destroy(*speed); Frame(); }, true, true},
+      {"an object destroyed under A", [&] { scene.Destroy(e); Frame(); }, true, true},
+      {"an object destroyed elsewhere", [&] { scene.Destroy(z); Frame(); }, true, false},
+      {"a pose", [&] { b.transform().SetPosition(Vec3(1, 2, 3)); }, false, false},
+      {"an active flag", [&] { b.SetActive(false); b.SetActive(true); }, false, false},
+      {"a frame", [&] { Frame(); }, false, false},
   };
   for (const Case& k : cases) {
     Frame();
-    const std::uint64_t before = scene.structureVersion();
+    const std::uint64_t before = scene.structureVersion(), underBefore = a.treeVersion();
     k.change();
     EXPECT_EQ(scene.structureVersion() != before, k.moves) << k.what;
+    EXPECT_EQ(a.treeVersion() != underBefore, k.movesUnder) << k.what;
   }
 }
 
