@@ -388,7 +388,8 @@ float Autopilot::CourseHeading(SceneManager& session, SceneObject& player, float
       }
     };
     const float z = row.z;
-    pick(traps, row.traps, [&](const Thing& t) { return CoversZ(t.bounds, z, TrapMargin) && t.bounds.max.y > p.y - 3.0f; });
+    pick(traps, row.traps,
+         [&](const Thing& t) { return CoversZ(t.bounds, z, TrapMargin) && t.bounds.max.y > p.y - 3.0f; });
     pick(enemies, row.enemies, [&](const Thing& t) { return ReachesZ(t.position, z, EnemyReach); });
     pick(wingsAhead, row.wings, [&](const Thing& t) { return ReachesZ(t.position, z, PickupReach); });
     pick(coins, row.coins, [&](const Thing& t) { return ReachesZ(t.position, z, PickupReach); });
@@ -462,7 +463,8 @@ float Autopilot::CourseHeading(SceneManager& session, SceneObject& player, float
         }
       }
       for (int g : row.gates) {
-        if (!takenGate_[static_cast<std::size_t>(g)] && Inside2d(gates[static_cast<std::size_t>(g)].bounds, x, z, -0.6f)) {
+        if (!takenGate_[static_cast<std::size_t>(g)] &&
+            Inside2d(gates[static_cast<std::size_t>(g)].bounds, x, z, -0.6f)) {
           takenGate_[static_cast<std::size_t>(g)] = 1;
           // Far off, a gate is reached late just as well: the pickups on the way come first.
           score += (dz <= LateTurn ? 0.8f : 0.1f) * gates[static_cast<std::size_t>(g)].value * weight;
@@ -472,7 +474,8 @@ float Autopilot::CourseHeading(SceneManager& session, SceneObject& player, float
         if (Inside2d(bumpers[static_cast<std::size_t>(b)].bounds, x, z, -0.8f)) score += 1.0f * weight;
       }
       for (int b : row.boosters) {
-        if (!takenBoost_[static_cast<std::size_t>(b)] && Inside2d(boosters[static_cast<std::size_t>(b)].bounds, x, z, -0.8f)) {
+        if (!takenBoost_[static_cast<std::size_t>(b)] &&
+            Inside2d(boosters[static_cast<std::size_t>(b)].bounds, x, z, -0.8f)) {
           takenBoost_[static_cast<std::size_t>(b)] = 1;
           score += (dz <= LateTurn ? 40.0f : 1.0f) * weight;
         }

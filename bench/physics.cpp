@@ -277,7 +277,8 @@ void PrintRatios() {
   for (int n : {500, 5000}) {
     if (has("ours", n) && has("bullet", n)) {
       std::printf("  %d boxes: ours %.1f, Bullet %.1f: ours is %.2fx as fast as Bullet (ours / Bullet %.2f)\n", n,
-                  f[{"ours", n}], f[{"bullet", n}], f[{"bullet", n}] / f[{"ours", n}], f[{"ours", n}] / f[{"bullet", n}]);
+                  f[{"ours", n}], f[{"bullet", n}], f[{"bullet", n}] / f[{"ours", n}],
+                  f[{"ours", n}] / f[{"bullet", n}]);
     }
   }
   for (const char* e : {"ours", "bullet"}) {

@@ -245,7 +245,9 @@ void RunRace(benchmark::State& state, bool advanceLevels, bool autoplay = false)
     }
   }
   std::sort(buildMicros.begin(), buildMicros.end());
-  auto per = [](long long n, long long frames) { return frames > 0 ? static_cast<double>(n) / static_cast<double>(frames) : 0.0; };
+  auto per = [](long long n, long long frames) {
+    return frames > 0 ? static_cast<double>(n) / static_cast<double>(frames) : 0.0;
+  };
   RunFigures f;
   f.playMedian = Percentile(playMicros, 0.5);
   f.playP99 = Percentile(playMicros, 0.99);
@@ -293,10 +295,12 @@ void RunRace(benchmark::State& state, bool advanceLevels, bool autoplay = false)
               "%zu construction frames (median %.1f us, max %.1f us), %.0f allocations each; %lld steady frames, "
               "%.4f allocations each; %d sessions\n",
               otherFrames, per(otherAllocs, otherFrames), buildMicros.size(), Percentile(buildMicros, 0.5),
-              buildMicros.empty() ? 0.0 : buildMicros.back(), per(buildAllocs, static_cast<long long>(buildMicros.size())),
+              buildMicros.empty() ? 0.0 : buildMicros.back(),
+              per(buildAllocs, static_cast<long long>(buildMicros.size())),
               steadyFrames, per(steadyAllocs, steadyFrames), race.sessions);
   if (autoplay) {
-    std::printf("  autopilot %.1f us a frame against the frame's own %.1f us (%.2f); headless autoplay %.0fx real time\n",
+    std::printf("  autopilot %.1f us a frame against the frame's own %.1f us (%.2f); "
+                "headless autoplay %.0fx real time\n",
                 f.autopilotMean, f.frameMean, f.frameMean > 0.0 ? f.autopilotMean / f.frameMean : 0.0, f.realTime);
   }
   if (top > 0 && !notes.empty()) {

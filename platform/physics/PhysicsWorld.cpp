@@ -394,7 +394,8 @@ void PhysicsWorld::Unwatch(int colliderSlot) {
 }
 
 void PhysicsWorld::PoseChanged(const Transform& t) {
-  auto at = std::lower_bound(watchIndex_.begin(), watchIndex_.end(), std::pair<const Transform*, int>{&t, -1}, ByTransform);
+  const std::pair<const Transform*, int> first{&t, -1};
+  auto at = std::lower_bound(watchIndex_.begin(), watchIndex_.end(), first, ByTransform);
   for (; at != watchIndex_.end() && at->first == &t; ++at) Suspect(at->second);
 }
 
