@@ -10,13 +10,12 @@
 #include <memory>
 #include <optional>
 #include <thread>
-#include <tuple>
 
 #include "app/Autopilot.h"
 #include "app/PersonPlayer.h"
 #include "app/HeadlessRuntime.h"
 #include "app/ScriptedInput.h"
-#include "platform/anim/Animator.h"
+#include "game/presentation/CourseLook.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/openal/OpenAlMixer.h"
 #include "platform/core/Engine.h"
@@ -164,47 +163,7 @@ void InstallCallbacks(GLFWwindow* window, WindowState& state) {
 }  // namespace
 #endif  // __EMSCRIPTEN__
 
-void InstallRenderer(Engine& engine) {
-  RenderSystem& rs = engine.Service<RenderSystem>();
-  for (const auto& [tag, child, mesh] : std::initializer_list<std::tuple<const char*, const char*, const char*>>{
-           {"Platform", "", "Platform"},
-           {"Tower", "", "Tower"},
-           {"Coin", "", "Coin"},
-           {"Wing", "", "Wing"},
-           {"Multiplier", "Pane", "Gate"},
-           {"SpeedBooster", "", "Booster"},
-           {"Trap", "", "Trap"},
-           {"FinishLine", "Banner", "Checker"},
-           {"BonusWall", "Circle", "BonusRing"},
-           {"Player", "Body", RenderSystem::CharacterMesh},
-           {"Enemy", "Body", RenderSystem::CharacterMesh},
-       }) {
-    rs.AddMeshRule({tag, child, mesh});
-  }
-  const Color wood(0.55f, 0.36f, 0.2f, 1.0f);
-  rs.AddStandIn({"LeftStick", "Stick", wood, Vec3(-0.2f, 0.0f, 0.0f), Vec3(0.7f, 1.0f, 1.0f)});
-  rs.AddStandIn({"RightStick", "Stick", wood, Vec3(-0.2f, 0.0f, 0.0f), Vec3(0.7f, 1.0f, 1.0f)});
-  rs.AddShadowTag("Player");
-  rs.AddShadowTag("Enemy");
-  rs.SetPoseSource([](const SceneObject& o, AnimatorPose& pose, float& phase) {
-    const Animator* a = o.GetComponent<Animator>();
-    if (a == nullptr) return false;
-    pose = a->pose();
-    phase = a->posePhase();
-    // A runner in the air on its wings spreads its arms, whatever its body's state says: the wings'
-    // machine knows it is airborne ("Air") before the body's falls.
-    if (pose == AnimatorPose::Run || pose == AnimatorPose::Idle) {
-      for (Transform* child : o.transform().children()) {
-        const SceneObject& c = child->gameObject();
-        const Animator* wings = c.CompareTag("WingAnimator") ? c.GetComponent<Animator>() : nullptr;
-        if (wings != nullptr && wings->HasParameter("Air", Animator::ParameterType::Bool) && wings->GetBool("Air")) {
-          pose = AnimatorPose::Fall;
-        }
-      }
-    }
-    return true;
-  });
-}
+void InstallRenderer(Engine& engine) { CourseLook::Install(engine.Service<RenderSystem>()); }
 
 #ifdef __EMSCRIPTEN__
 

@@ -21,6 +21,7 @@
 #include "game/ui/GUIManager.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/analytics/MemoryAnalytics.h"
+#include "game/presentation/CourseLook.h"
 #include "platform/anim/Animator.h"
 #include "platform/assets/Resources.h"
 #include "platform/assets/SceneAsset.h"
@@ -49,30 +50,6 @@ double ResidentMegabytes() {
   return 0.0;
 }
 
-// The desktop front-end's table (app/DesktopRuntime.cpp), so the batches here are the game's.
-void InstallRenderRules(ff::Engine& engine) {
-  ff::RenderSystem& rs = engine.Service<ff::RenderSystem>();
-  for (const auto& [tag, child, mesh] : std::initializer_list<std::tuple<const char*, const char*, const char*>>{
-           {"Platform", "", "Platform"}, {"Tower", "", "Tower"}, {"Coin", "", "Coin"}, {"Wing", "", "Wing"},
-           {"Multiplier", "Pane", "Gate"}, {"SpeedBooster", "", "Booster"}, {"Trap", "", "Trap"},
-           {"FinishLine", "Banner", "Checker"}, {"BonusWall", "Circle", "BonusRing"},
-           {"Player", "Body", ff::RenderSystem::CharacterMesh}, {"Enemy", "Body", ff::RenderSystem::CharacterMesh}}) {
-    rs.AddMeshRule({tag, child, mesh});
-  }
-  const ff::Color wood(0.55f, 0.36f, 0.2f, 1.0f);
-  rs.AddStandIn({"LeftStick", "Stick", wood, ff::Vec3(-0.2f, 0.0f, 0.0f), ff::Vec3(0.7f, 1.0f, 1.0f)});
-  rs.AddStandIn({"RightStick", "Stick", wood, ff::Vec3(-0.2f, 0.0f, 0.0f), ff::Vec3(0.7f, 1.0f, 1.0f)});
-  rs.AddShadowTag("Player");
-  rs.AddShadowTag("Enemy");
-  rs.SetPoseSource([](const ff::SceneObject& o, ff::AnimatorPose& pose, float& phase) {
-    const ff::Animator* a = o.GetComponent<ff::Animator>();
-    if (a == nullptr) return false;
-    pose = a->pose();
-    phase = a->posePhase();
-    return true;
-  });
-}
-
 struct Game {
   ff::Engine engine{ff::Engine::Settings{1}};
   std::unique_ptr<ff::GlRenderer> renderer;
@@ -95,7 +72,7 @@ struct Game {
     main->Instantiate(engine.scene());
     session = engine.scene().FindWithTag("SceneManager")->GetComponent<ff::SceneManager>();
     gui = engine.scene().FindWithTag("GUIManager")->GetComponent<ff::GUIManager>();
-    InstallRenderRules(engine);
+    ff::CourseLook::Install(engine.Service<ff::RenderSystem>());
     renderer = std::make_unique<ff::GlRenderer>(engine);
   }
 

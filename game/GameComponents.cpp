@@ -9,14 +9,18 @@
 #include "game/services/EventLog.h"
 #include "game/services/ServiceComponents.h"
 #include "game/ui/ScreenComponents.h"
+#include "platform/anim/AnimComponents.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Resources.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/AudioResources.h"
+#include "platform/camera/CameraComponents.h"
 #include "platform/camera/CameraSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/nav/NavComponents.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderResources.h"
 #include "platform/tween/TweenManager.h"
@@ -26,6 +30,13 @@
 namespace ff {
 
 void RegisterGameComponents(ComponentRegistry& registry) {
+  // The engine modules' own components, each module registering its own fields.
+  RegisterPhysicsComponents(registry);
+  RegisterCameraComponents(registry);
+  RegisterAnimComponents(registry);
+  RegisterAudioComponents(registry);
+  RegisterRenderComponents(registry);
+  RegisterNavComponents(registry);
   RegisterServiceComponents(registry);
   RegisterFlowComponents(registry);
   RegisterCharacterComponents(registry);

@@ -8,6 +8,7 @@
 #include "game/character/Animation.h"
 #include "game/character/CharAnimator.h"
 #include "game/flow/SceneManager.h"
+#include "game/presentation/RunnerPose.h"
 #include "game/services/AnimationManager.h"
 #include "game/services/EventLog.h"
 #include "platform/anim/Animator.h"
@@ -31,10 +32,10 @@ AnimatorSettings Enemy::DefaultStateMachine() {
   using Mode = AnimatorSettings::ConditionMode;
   AnimatorSettings s;
   s.parameters = {{"Idle", Type::Bool}, {"Walking", Type::Bool}, {"Win", Type::Bool}, {"Falling", Type::Bool}};
-  s.states = {{"Idle", AnimatorPose::Idle, 1.0f},
-              {"Walking", AnimatorPose::Run, 0.6f},
-              {"Falling", AnimatorPose::Fall, 1.0f},
-              {"Win", AnimatorPose::Win, 1.2f}};
+  s.states = {{"Idle", RunnerPose::Idle, 1.0f},
+              {"Walking", RunnerPose::Run, 0.6f},
+              {"Falling", RunnerPose::Fall, 1.0f},
+              {"Win", RunnerPose::Win, 1.2f}};
   // Winning outranks falling, which outranks running: a tumbling enemy never shows its run cycle.
   s.transitions = {
       {"", "Win", {{"Win", Mode::If}}},

@@ -168,7 +168,7 @@ const std::string& Animator::stateName() const {
 }
 
 AnimatorPose Animator::pose() const {
-  return state_ < 0 ? AnimatorPose::None : settings_.states[static_cast<std::size_t>(state_)].pose;
+  return state_ < 0 ? NoPose : settings_.states[static_cast<std::size_t>(state_)].pose;
 }
 
 float Animator::posePhase() const {

@@ -1,15 +1,11 @@
-// The body poses a character's state can show. The renderer picks the clip by pose, so a machine's
-// state names stay free for content authors.
+// The body pose a state shows, as a number: the game names its own poses and registers the posed
+// meshes that draw them with the renderer, so a machine's state names stay free for content authors.
+// 0 is a state with nothing to show (helper states, wings).
 #pragma once
 
 namespace ff {
 
-enum class AnimatorPose : int {
-  None = 0,  // a state with nothing to show (helper states, wings)
-  Idle = 1,
-  Run = 2,
-  Fall = 3,  // falling and gliding share one pose: arms out, body tilted
-  Win = 4,
-};
+using AnimatorPose = int;
+inline constexpr AnimatorPose NoPose = 0;
 
 }  // namespace ff

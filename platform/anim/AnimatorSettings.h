@@ -37,7 +37,7 @@ struct AnimatorSettings {
 
   struct State {
     std::string name;
-    AnimatorPose pose = AnimatorPose::None;
+    AnimatorPose pose = NoPose;
     float length = 1.0f;  // seconds of one pass through the state's clip
     float speed = 1.0f;
     bool loop = true;

@@ -7,11 +7,16 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/assets/FileNotFoundError.h"
 #include "platform/assets/PrefabFormat.h"
 #include "platform/assets/SceneAsset.h"
 #include "platform/assets/TextAsset.h"
 
 namespace ff {
+
+void Resources::ThrowNotFound(std::string_view path, std::string_view what) {
+  throw FileNotFoundError(std::string(path) + ": " + std::string(what) + " was not found in the resources");
+}
 
 namespace {
 void AddRootFromEnv(std::vector<std::string>& roots, const char* name) {

@@ -57,6 +57,14 @@ class Resources {
   std::shared_ptr<const T> Load(std::string_view path) {
     return std::static_pointer_cast<const T>(LoadErased(std::type_index(typeid(T)), path));
   }
+  // The same, for content that names a resource it cannot do without: a missing one raises
+  // FileNotFoundError "PATH: WHAT was not found in the resources".
+  template <class T>
+  std::shared_ptr<const T> LoadRequired(std::string_view path, std::string_view what) {
+    std::shared_ptr<const T> res = Load<T>(path);
+    if (!res) ThrowNotFound(path, what);
+    return res;
+  }
   // Drops the cached resource; holders keep theirs. False when it was not cached.
   template <class T>
   bool Release(std::string_view path) {
@@ -84,6 +92,7 @@ class Resources {
     std::function<std::shared_ptr<const void>(const ResourceFile&)> decode;
   };
   std::shared_ptr<const void> LoadErased(std::type_index type, std::string_view path);
+  [[noreturn]] static void ThrowNotFound(std::string_view path, std::string_view what);
   bool IsLoadingKey(const Key& key) const;
 
   Engine* engine_;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <utility>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 namespace ff {
 
 namespace {
@@ -26,6 +28,14 @@ Vec3 Mesh::boundsMax() const {
 }
 
 MeshBuilder::MeshBuilder(std::string name) { mesh_.name = std::move(name); }
+
+Mat4 MeshBuilder::Place(Vec3 position, Vec3 scale, Vec3 eulerDegrees) {
+  Mat4 m = glm::translate(Mat4(1.0f), position);
+  if (eulerDegrees.y != 0.0f) m = glm::rotate(m, glm::radians(eulerDegrees.y), Vec3(0, 1, 0));
+  if (eulerDegrees.x != 0.0f) m = glm::rotate(m, glm::radians(eulerDegrees.x), Vec3(1, 0, 0));
+  if (eulerDegrees.z != 0.0f) m = glm::rotate(m, glm::radians(eulerDegrees.z), Vec3(0, 0, 1));
+  return glm::scale(m, scale);
+}
 
 void MeshBuilder::CloseOpenPart() {
   if (!partOpen_) return;

@@ -10,6 +10,10 @@ class MeshBuilder {
  public:
   explicit MeshBuilder(std::string name);
 
+  // Where a primitive goes: moved to `position`, turned by Euler angles in degrees (yaw, then pitch,
+  // then roll, as the builders have always composed them) and scaled.
+  static Mat4 Place(Vec3 position, Vec3 scale, Vec3 eulerDegrees = Vec3(0.0f));
+
   // Starts a new part; primitives added afterwards belong to it.
   MeshBuilder& BeginPart(int slot, bool translucent = false, float alpha = 1.0f, Vec3 tint = Vec3(1.0f));
 

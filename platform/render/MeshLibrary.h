@@ -1,10 +1,10 @@
-// The meshes the game draws, built in code on first use and kept for the engine's life: the
-// primitives that content names ("Cube", "Sphere", "Capsule", "Cylinder", "Quad", "Circle") and the
-// course's own shapes ("Platform" and "Tower" with four material slots, "Coin", "Wing", "Gate",
-// "Booster", "Trap", "Checker", "BonusRing", "Stick", "Blob"). An unknown name draws as a cube, so a
-// typo in content shows up on screen instead of vanishing.
+// The meshes the renderer draws, built in code on first use and kept for the engine's life. The
+// engine brings the primitives that content names ("Cube", "Sphere", "Capsule", "Cylinder", "Quad",
+// "Circle") and the soft round shadow ("Blob"); a game registers its own shapes by name. An unknown
+// name draws as a cube, so a typo in content shows up on screen instead of vanishing.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,14 +17,24 @@ namespace ff {
 
 class MeshLibrary {
  public:
+  using Builder = std::function<Mesh()>;
+
+  // Adds a mesh kind, or replaces a registered one; both before it is first drawn. A primitive's
+  // name cannot be taken.
+  void Register(std::string name, Builder builder);
+
   const Mesh& Get(std::string_view name);
   bool Knows(std::string_view name) const;
-  static std::vector<std::string> Names();
+  // Primitives first, then the registered kinds in name order.
+  std::vector<std::string> Names() const;
+  // The mesh for `name` without caching (tests build and inspect one at a time); a cube when unknown.
+  Mesh Build(std::string_view name) const;
 
-  // The mesh for `name` without caching (tests build and inspect one at a time).
-  static Mesh Build(std::string_view name);
+  static const std::vector<std::string>& PrimitiveNames();
+  static Mesh BuildPrimitive(std::string_view name);
 
  private:
+  std::map<std::string, Builder, std::less<>> builders_;
   std::map<std::string, std::unique_ptr<Mesh>, std::less<>> meshes_;
 };
 

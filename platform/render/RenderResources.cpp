@@ -1,12 +1,17 @@
-// Material files and the registration of the render module's kinds.
+// Material files, the registration of the render module's kinds and its components' data fields.
 #include "platform/render/RenderResources.h"
 
 #include <nlohmann/json.hpp>
 
+#include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/ContentReader.h"
 #include "platform/assets/ResourceFile.h"
 #include "platform/assets/Resources.h"
+#include "platform/core/Engine.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/render/TrailRenderer.h"
 
 namespace ff {
 
@@ -15,6 +20,48 @@ using nlohmann::json;
 void RegisterRenderResources(Resources& resources) {
   if (resources.IsRegistered<Material>()) return;
   resources.RegisterType<Material>(".material.json", DecodeMaterial);
+}
+
+void RegisterRenderComponents(ComponentRegistry& registry) {
+  if (registry.Has("MeshRenderer")) return;
+  registry.Register<MeshRenderer>("MeshRenderer", [](MeshRenderer& r, FieldReader& f) {
+    std::string material;
+    // A colour no content can mean: the renderer keeps its material's own colour unless one is given.
+    const Color unset(-1.0f, -1.0f, -1.0f, -1.0f);
+    Color color = unset;
+    f.Read("mesh", r.mesh);
+    f.Read("material", material);
+    f.Read("color", color);
+    const bool hasColor = !(color == unset);
+    if (!material.empty()) {
+      Resources& resources = Engine::Current().Service<Resources>();
+      RegisterRenderResources(resources);
+      r.SetSharedMaterial(resources.LoadRequired<Material>(material, "the material of a MeshRenderer"));
+    }
+    if (hasColor) r.SetColor(color);
+  });
+  registry.Register<ParticleEmitter>("ParticleEmitter", [](ParticleEmitter& p, FieldReader& f) {
+    bool emitting = p.emissionEnabled();
+    Vec3 shapeRotation = p.shapeRotation();
+    f.Read("emissionEnabled", emitting);
+    f.Read("shapeRotation", shapeRotation);
+    f.Read("rateOverTime", p.rateOverTime);
+    f.Read("startLifetime", p.startLifetime);
+    f.Read("startSpeed", p.startSpeed);
+    f.Read("startSize", p.startSize);
+    f.Read("startColor", p.startColor);
+    p.SetEmissionEnabled(emitting);
+    p.SetShapeRotation(shapeRotation);
+  });
+  registry.Register<TrailRenderer>("TrailRenderer", [](TrailRenderer& t, FieldReader& f) {
+    bool emitting = t.emitting();
+    f.Read("emitting", emitting);
+    f.Read("time", t.time);
+    f.Read("startWidth", t.startWidth);
+    f.Read("endWidth", t.endWidth);
+    f.Read("color", t.color);
+    t.SetEmitting(emitting);
+  });
 }
 
 std::shared_ptr<const Material> DecodeMaterial(const ResourceFile& file) {

@@ -9,7 +9,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/math/Rotation.h"
-#include "platform/render/CharacterRig.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/TrailRenderer.h"
@@ -53,9 +52,9 @@ void RenderSystem::Visit(SceneObject& object, Context context) {
     }
   }
   if (poseSource_) {
-    AnimatorPose pose = AnimatorPose::None;
+    AnimatorPose pose = NoPose;
     float phase = 0.0f;
-    if (poseSource_(object, pose, phase) && pose != AnimatorPose::None) {
+    if (poseSource_(object, pose, phase) && pose != NoPose) {
       context.posed = true;
       context.pose = pose;
       context.phase = phase;
@@ -105,14 +104,15 @@ void RenderSystem::AddRenderer(const MeshRenderer& renderer, const Mat4& world, 
       break;
     }
   }
-  if (meshName == CharacterMesh) {
-    const Material* m = renderer.activeMaterial();
-    const Color body = m != nullptr && m->HasColor(Material::MainColor) ? m->color() : Color::White();
-    const AnimatorPose pose = context.posed ? context.pose : AnimatorPose::Idle;
-    for (const CharacterRig::Part& part : CharacterRig::Pose(pose, context.phase, body)) {
-      AddMesh(meshes_.Get(part.mesh), world * part.local, nullptr, part.color);
+  if (!posedMeshes_.empty()) {
+    const auto posed = posedMeshes_.find(meshName);
+    if (posed != posedMeshes_.end()) {
+      const Material* m = renderer.activeMaterial();
+      const Color body = m != nullptr && m->HasColor(Material::MainColor) ? m->color() : Color::White();
+      posed->second(context.posed ? context.pose : NoPose, context.phase, body, posedParts_);
+      for (const PosedPart& part : posedParts_) AddMesh(meshes_.Get(part.mesh), world * part.local, nullptr, part.color);
+      return;
     }
-    return;
   }
   AddMesh(meshes_.Get(meshName), world, &renderer, Color::White());
 }

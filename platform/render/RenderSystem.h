@@ -3,8 +3,8 @@
 // for tagged objects that carry no renderer, particles and trails. The drawing backend turns each
 // batch into one instanced draw call, so the count of calls does not grow with the course.
 //
-// The engine knows nothing of the game's tags: the front-end hands over the rules that say which
-// tagged objects take which of the library's shapes.
+// The engine knows nothing of the game's tags or shapes: the game registers its meshes and posed
+// meshes and hands over the rules that say which tagged objects take which of them.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +32,7 @@ class TrailRenderer;
 class RenderSystem final : public EngineSystem {
  public:
   // Renderers on objects named `childName` (any name when empty) inside an object tagged `tag` draw
-  // as `mesh` instead of their own. The mesh "Character" draws the posed rig instead.
+  // as `mesh` instead of their own; `mesh` may name a posed mesh.
   struct MeshRule {
     std::string tag;
     std::string childName;
@@ -49,8 +49,15 @@ class RenderSystem final : public EngineSystem {
   };
   // Whether an object shows a body pose, and which, with its phase in [0, 1].
   using PoseSource = std::function<bool(const SceneObject&, AnimatorPose&, float&)>;
-
-  static constexpr const char* CharacterMesh = "Character";
+  // One piece of a posed mesh: a library mesh placed in the renderer's object space, in one colour.
+  struct PosedPart {
+    const char* mesh = "Cube";
+    Mat4 local{1.0f};
+    Color color = Color::White();
+  };
+  // Fills `parts` for a pose (NoPose when the object shows none) at its phase, given the colour of
+  // the renderer's material (white without one).
+  using PosedMesh = std::function<void(AnimatorPose pose, float phase, const Color& color, std::vector<PosedPart>& parts)>;
 
   explicit RenderSystem(Engine& engine);
 
@@ -59,6 +66,8 @@ class RenderSystem final : public EngineSystem {
   // Objects with this tag get a soft round shadow at their feet.
   void AddShadowTag(std::string tag) { shadowTags_.push_back(std::move(tag)); }
   void SetPoseSource(PoseSource source) { poseSource_ = std::move(source); }
+  // A renderer whose mesh (by rule or its own) is `name` is drawn as the parts `posed` gives.
+  void RegisterPosedMesh(std::string name, PosedMesh posed) { posedMeshes_[std::move(name)] = std::move(posed); }
 
   // The frame's hook: advances particles and trails by the frame's game time, then gathers.
   void Render() override;
@@ -76,7 +85,7 @@ class RenderSystem final : public EngineSystem {
     const MeshRule* rule = nullptr;  // rules of the nearest tagged ancestor
     const std::string* ruleTag = nullptr;
     bool posed = false;
-    AnimatorPose pose = AnimatorPose::Idle;
+    AnimatorPose pose = NoPose;
     float phase = 0.0f;
   };
   struct Particle {
@@ -116,6 +125,8 @@ class RenderSystem final : public EngineSystem {
   std::vector<StandIn> standIns_;
   std::vector<std::string> shadowTags_;
   PoseSource poseSource_;
+  std::map<std::string, PosedMesh, std::less<>> posedMeshes_;
+  std::vector<PosedPart> posedParts_;
   std::vector<const ParticleEmitter*> emitters_;
   std::vector<const TrailRenderer*> trails_;
   std::vector<Mat4> emitterWorlds_, trailWorlds_;

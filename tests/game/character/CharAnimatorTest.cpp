@@ -4,6 +4,7 @@
 
 #include "TestEngine.h"
 #include "game/character/CharAnimator.h"
+#include "game/presentation/RunnerPose.h"
 #include "platform/anim/Animator.h"
 
 namespace ff::test {
@@ -16,7 +17,7 @@ AnimatorSettings CharacterParameters() {
   s.parameters = {{"Idle", Type::Bool},    {"Walking", Type::Bool}, {"Win", Type::Bool},
                   {"Falling", Type::Bool}, {"Punch", Type::Trigger}, {"Kick", Type::Trigger},
                   {"Stage", Type::Int}};
-  s.states = {{"Idle", AnimatorPose::Idle}};
+  s.states = {{"Idle", RunnerPose::Idle}};
   return s;
 }
 

@@ -14,6 +14,8 @@ namespace ff::test {
 namespace {
 
 using Mode = AnimatorSettings::ConditionMode;
+// Poses as a game would number them.
+constexpr AnimatorPose IdlePose = 1, RunPose = 2, FallPose = 3, WinPose = 4;
 using Type = AnimatorSettings::ParameterType;
 
 // A runner's machine as content would describe it: bools drive states, "Wave" is a one-shot trigger.
@@ -21,11 +23,11 @@ AnimatorSettings RunnerMachine() {
   AnimatorSettings s;
   s.parameters = {{"Idle", Type::Bool, true, 0}, {"Walking", Type::Bool}, {"Falling", Type::Bool},
                   {"Win", Type::Bool}, {"Wave", Type::Trigger}, {"Level", Type::Int}};
-  s.states = {{"Idle", AnimatorPose::Idle, 2.0f, 1.0f, true},
-              {"Run", AnimatorPose::Run, 0.5f, 1.0f, true},
-              {"Fall", AnimatorPose::Fall, 1.0f, 1.0f, true},
-              {"Win", AnimatorPose::Win, 1.0f, 1.0f, false},
-              {"Wave", AnimatorPose::Idle, 0.5f, 1.0f, false}};
+  s.states = {{"Idle", IdlePose, 2.0f, 1.0f, true},
+              {"Run", RunPose, 0.5f, 1.0f, true},
+              {"Fall", FallPose, 1.0f, 1.0f, true},
+              {"Win", WinPose, 1.0f, 1.0f, false},
+              {"Wave", IdlePose, 0.5f, 1.0f, false}};
   s.transitions = {
       {"", "Win", {{"Win", Mode::If, 0}}, false, 1.0f, false},
       {"Idle", "Run", {{"Walking", Mode::If, 0}}, false, 1.0f, false},
@@ -47,7 +49,7 @@ class AnimatorTest : public EngineTest {
 TEST_F(AnimatorTest, BoolsSwitchStatesInTheFrameTheyAreSetAndThePoseFollows) {
   Animator& a = Make();
   EXPECT_EQ(a.stateName(), "Idle");
-  EXPECT_EQ(a.pose(), AnimatorPose::Idle);
+  EXPECT_EQ(a.pose(), IdlePose);
   EXPECT_TRUE(a.GetBool("Idle"));  // declared default
 
   Frame();
@@ -56,21 +58,21 @@ TEST_F(AnimatorTest, BoolsSwitchStatesInTheFrameTheyAreSetAndThePoseFollows) {
   EXPECT_TRUE(a.SetBool("Walking", true));
   Frame();
   EXPECT_EQ(a.stateName(), "Run");
-  EXPECT_EQ(a.pose(), AnimatorPose::Run);
+  EXPECT_EQ(a.pose(), RunPose);
   EXPECT_FLOAT_EQ(a.normalizedTime(), 0.0f);
 
   a.SetBool("Falling", true);
   Frame();
-  EXPECT_EQ(a.pose(), AnimatorPose::Fall);
+  EXPECT_EQ(a.pose(), FallPose);
   a.SetBool("Falling", false);
   Frame();
-  EXPECT_EQ(a.pose(), AnimatorPose::Run);  // Walking stayed true all along
+  EXPECT_EQ(a.pose(), RunPose);  // Walking stayed true all along
 
   a.SetBool("Win", true);
   Frame();
-  EXPECT_EQ(a.pose(), AnimatorPose::Win);
+  EXPECT_EQ(a.pose(), WinPose);
   Frames(5);
-  EXPECT_EQ(a.pose(), AnimatorPose::Win);  // an any-state transition does not restart its own state
+  EXPECT_EQ(a.pose(), WinPose);  // an any-state transition does not restart its own state
   EXPECT_GT(a.normalizedTime(), 0.0f);
 }
 
@@ -245,7 +247,7 @@ TEST_F(AnimatorTest, ACloneCarriesTheMachineAndItsParameters) {
   ASSERT_NE(b, nullptr);
   EXPECT_TRUE(b->GetBool("Walking"));
   Frame();
-  EXPECT_EQ(b->pose(), AnimatorPose::Run);
+  EXPECT_EQ(b->pose(), RunPose);
 }
 
 }  // namespace

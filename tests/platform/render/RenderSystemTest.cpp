@@ -1,7 +1,8 @@
 // Gathering the world into batches: one per mesh part however many copies, colours per instance,
-// the front-end's rules for tagged objects, posed runners, and the particles and trails it keeps.
+// the game's rules for tagged objects, posed meshes, and the particles and trails it keeps.
 #include <gtest/gtest.h>
 
+#include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/RenderSystem.h"
@@ -14,6 +15,33 @@ namespace {
 class RenderSystemTest : public test::EngineTest {
  protected:
   RenderSystem& rs = engine.Service<RenderSystem>();
+
+  // Shapes of the kinds a game registers: several slots, two parts in one slot, a see-through part
+  // beside an opaque one.
+  void SetUp() override {
+    rs.meshes().Register("Platform", [] {
+      MeshBuilder b("Platform");
+      for (int slot = 0; slot < 4; ++slot) b.BeginPart(slot).BoxFace(Mat4(1.0f), slot);
+      return b.Build();
+    });
+    rs.meshes().Register("Gate", [] {
+      MeshBuilder b("Gate");
+      b.BeginPart(0, true, 0.85f).Box(Mat4(1.0f));
+      b.BeginPart(0).Box(MeshBuilder::Place(Vec3(0.0f, 0.5f, 0.0f), Vec3(1.0f, 0.1f, 1.0f)));
+      return b.Build();
+    });
+    rs.meshes().Register("Coin", [] {
+      MeshBuilder b("Coin");
+      b.Prism(Mat4(1.0f), 8);
+      b.BeginPart(0).Ring(Mat4(1.0f), 0.3f, 8);
+      return b.Build();
+    });
+    rs.meshes().Register("Stick", [] {
+      MeshBuilder b("Stick");
+      b.Prism(Mat4(1.0f), 8);
+      return b.Build();
+    });
+  }
 
   MeshRenderer& Add(const std::string& name, const std::string& mesh, const Color& c, SceneObject* parent = nullptr) {
     SceneObject& o = scene.CreateObject(name, parent);
@@ -98,35 +126,45 @@ TEST_F(RenderSystemTest, TaggedObjectsTakeTheShapesTheFrontEndNames) {
   EXPECT_NE(Find(f.translucent, "Blob"), nullptr);
 }
 
-TEST_F(RenderSystemTest, RunnersArePosedFromTheirAnimation) {
-  rs.AddMeshRule({"Player", "Body", RenderSystem::CharacterMesh});
-  AnimatorPose pose = AnimatorPose::Idle;
-  rs.SetPoseSource([&pose](const SceneObject& o, AnimatorPose& out, float& phase) {
+TEST_F(RenderSystemTest, PosedMeshesDrawThePartsOfTheObjectsPose) {
+  struct Seen {
+    AnimatorPose pose = -1;
+    float phase = -1.0f;
+    Color color;
+  } seen;
+  rs.RegisterPosedMesh("Puppet", [&seen](AnimatorPose pose, float phase, const Color& color,
+                                         std::vector<RenderSystem::PosedPart>& parts) {
+    seen = {pose, phase, color};
+    parts.clear();
+    parts.push_back({"Sphere", MeshBuilder::Place(Vec3(0.0f, 1.0f, 0.0f), Vec3(0.5f)), Color::White()});
+    // One arm per pose number, so the test can count what was asked for.
+    for (int i = 0; i < pose; ++i) parts.push_back({"Capsule", Mat4(1.0f), color});
+  });
+  rs.AddMeshRule({"Player", "Body", "Puppet"});
+  SceneObject& player = scene.CreateObject("Player");
+  player.SetTag("Player");
+  player.transform().SetLocalPosition(Vec3(3.0f, 0.0f, 0.0f));
+  Add("Body", "Capsule", Color(0.95f, 0.55f, 0.2f, 1.0f), &player);
+
+  // Without a pose source the drawer is asked for no pose.
+  const RenderFrame& f = rs.Gather();
+  EXPECT_EQ(seen.pose, NoPose);
+  EXPECT_EQ(Find(f.opaque, "Capsule"), nullptr);  // the body's own capsule is replaced
+  ASSERT_NE(Find(f.opaque, "Sphere"), nullptr);
+  EXPECT_EQ(Vec3(Find(f.opaque, "Sphere")->instances[0].model[3]), Vec3(3.0f, 1.0f, 0.0f));
+
+  rs.SetPoseSource([](const SceneObject& o, AnimatorPose& out, float& phase) {
     if (!o.CompareTag("Player")) return false;
-    out = pose;
+    out = 3;
     phase = 0.25f;
     return true;
   });
-  SceneObject& player = scene.CreateObject("Player");
-  player.SetTag("Player");
-  Add("Body", "Capsule", Color(0.95f, 0.55f, 0.2f, 1.0f), &player);
-
-  auto leftHand = [&] {
-    const RenderFrame& f = rs.Gather();
-    const DrawBatch* capsules = Find(f.opaque, "Capsule");
-    EXPECT_NE(capsules, nullptr);
-    EXPECT_EQ(capsules->instances.size(), 5u);  // torso, two arms, two legs
-    EXPECT_EQ(capsules->instances[0].color, Color(0.95f, 0.55f, 0.2f, 1.0f));
-    // The left arm's far end: where the limb reaches from the shoulder.
-    return Vec3(capsules->instances[1].model * Vec4(0.0f, -1.0f, 0.0f, 1.0f));
-  };
-  const Vec3 idle = leftHand();
-  pose = AnimatorPose::Fall;
-  const Vec3 gliding = leftHand();
-  // Hanging at the side while idle, spread out sideways in the glide.
-  EXPECT_LT(idle.y, 0.2f);
-  EXPECT_LT(gliding.x, idle.x - 0.3f);
-  EXPECT_GT(gliding.y, idle.y + 0.3f);
+  const RenderFrame& posed = rs.Gather();
+  EXPECT_EQ(seen.pose, 3);
+  EXPECT_FLOAT_EQ(seen.phase, 0.25f);
+  EXPECT_EQ(seen.color, Color(0.95f, 0.55f, 0.2f, 1.0f));
+  ASSERT_NE(Find(posed.opaque, "Capsule"), nullptr);
+  EXPECT_EQ(Find(posed.opaque, "Capsule")->instances.size(), 3u);
 }
 
 TEST_F(RenderSystemTest, ParticlesFollowTheirEmitterAndGoWithIt) {

@@ -1,9 +1,11 @@
 // Poses of the runners: idle breathing, the run cycle, arms spread for the glide, the win dance.
-#include "platform/render/CharacterRig.h"
+#include "game/presentation/CharacterRig.h"
 
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
+
+#include "game/presentation/RunnerPose.h"
 
 namespace ff {
 
@@ -21,28 +23,27 @@ Mat4 Limb(const Mat4& root, Vec3 pivot, float swingDeg, float spreadDeg, Vec3 si
 }
 }  // namespace
 
-std::vector<CharacterRig::Part> CharacterRig::Pose(AnimatorPose pose, float phase, const Color& body) {
+void CharacterRig::Pose(AnimatorPose pose, float phase, const Color& body, std::vector<RenderSystem::PosedPart>& parts) {
   const float s = std::sin(TwoPi * phase);
   float armSwing = 0.0f, armSpread = 8.0f, legSwing = 0.0f, tilt = 0.0f, lift = 0.0f;
   switch (pose) {
-    case AnimatorPose::Run:
+    case RunnerPose::Run:
       armSwing = -40.0f * s;
       legSwing = 38.0f * s;
       tilt = 8.0f;
       lift = 0.06f * std::fabs(s);
       break;
-    case AnimatorPose::Fall:
+    case RunnerPose::Fall:
       armSpread = 84.0f + 6.0f * s;
       legSwing = -18.0f;
       tilt = 22.0f;
       break;
-    case AnimatorPose::Win:
+    case RunnerPose::Win:
       armSpread = 150.0f + 20.0f * s;
       legSwing = 10.0f * s;
       lift = 0.25f * std::fabs(s);
       break;
-    case AnimatorPose::Idle:
-    case AnimatorPose::None:
+    default:
       armSpread = 8.0f + 3.0f * s;
       lift = 0.015f * s;
       break;
@@ -51,8 +52,7 @@ std::vector<CharacterRig::Part> CharacterRig::Pose(AnimatorPose pose, float phas
   root = glm::rotate(root, glm::radians(tilt), Vec3(1, 0, 0));
 
   const Color legs = Color(body.r * 0.55f, body.g * 0.55f, body.b * 0.55f, body.a);
-  std::vector<Part> parts;
-  parts.reserve(7);
+  parts.clear();
   parts.push_back({"Capsule", glm::scale(glm::translate(root, Vec3(0.0f, 0.1f, 0.0f)), Vec3(0.72f, 0.45f, 0.5f)), body});
   parts.push_back({"Sphere", glm::scale(glm::translate(root, Vec3(0.0f, 0.86f, 0.0f)), Vec3(0.56f)), Skin});
   parts.push_back({"Sphere", glm::scale(glm::translate(root, Vec3(0.0f, 0.98f, -0.04f)), Vec3(0.58f, 0.34f, 0.58f)), legs});
@@ -61,7 +61,6 @@ std::vector<CharacterRig::Part> CharacterRig::Pose(AnimatorPose pose, float phas
   parts.push_back({"Capsule", Limb(root, Vec3(0.4f, 0.45f, 0.0f), -armSwing, armSpread, arm), body});
   parts.push_back({"Capsule", Limb(root, Vec3(-0.17f, -0.3f, 0.0f), legSwing, 0.0f, leg), legs});
   parts.push_back({"Capsule", Limb(root, Vec3(0.17f, -0.3f, 0.0f), -legSwing, 0.0f, leg), legs});
-  return parts;
 }
 
 }  // namespace ff

@@ -1,0 +1,59 @@
+// The renderer's rules for this game's course and runners.
+#include "game/presentation/CourseLook.h"
+
+#include <initializer_list>
+#include <tuple>
+
+#include "game/presentation/CharacterRig.h"
+#include "game/presentation/CourseMeshes.h"
+#include "game/presentation/RunnerPose.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/RenderSystem.h"
+
+namespace ff {
+
+void CourseLook::Install(RenderSystem& rs) {
+  CourseMeshes::Register(rs.meshes());
+  rs.RegisterPosedMesh(CharacterRig::MeshName, &CharacterRig::Pose);
+  for (const auto& [tag, child, mesh] : std::initializer_list<std::tuple<const char*, const char*, const char*>>{
+           {"Platform", "", "Platform"},
+           {"Tower", "", "Tower"},
+           {"Coin", "", "Coin"},
+           {"Wing", "", "Wing"},
+           {"Multiplier", "Pane", "Gate"},
+           {"SpeedBooster", "", "Booster"},
+           {"Trap", "", "Trap"},
+           {"FinishLine", "Banner", "Checker"},
+           {"BonusWall", "Circle", "BonusRing"},
+           {"Player", "Body", CharacterRig::MeshName},
+           {"Enemy", "Body", CharacterRig::MeshName},
+       }) {
+    rs.AddMeshRule({tag, child, mesh});
+  }
+  const Color wood(0.55f, 0.36f, 0.2f, 1.0f);
+  rs.AddStandIn({"LeftStick", "Stick", wood, Vec3(-0.2f, 0.0f, 0.0f), Vec3(0.7f, 1.0f, 1.0f)});
+  rs.AddStandIn({"RightStick", "Stick", wood, Vec3(-0.2f, 0.0f, 0.0f), Vec3(0.7f, 1.0f, 1.0f)});
+  rs.AddShadowTag("Player");
+  rs.AddShadowTag("Enemy");
+  rs.SetPoseSource([](const SceneObject& o, AnimatorPose& pose, float& phase) {
+    const Animator* a = o.GetComponent<Animator>();
+    if (a == nullptr) return false;
+    pose = a->pose();
+    phase = a->posePhase();
+    // A runner in the air on its wings spreads its arms, whatever its body's state says: the wings'
+    // machine knows it is airborne ("Air") before the body's falls.
+    if (pose == RunnerPose::Run || pose == RunnerPose::Idle) {
+      for (Transform* child : o.transform().children()) {
+        const SceneObject& c = child->gameObject();
+        const Animator* wings = c.CompareTag("WingAnimator") ? c.GetComponent<Animator>() : nullptr;
+        if (wings != nullptr && wings->HasParameter("Air", Animator::ParameterType::Bool) && wings->GetBool("Air")) {
+          pose = RunnerPose::Fall;
+        }
+      }
+    }
+    return true;
+  });
+}
+
+}  // namespace ff

@@ -1,0 +1,17 @@
+// The body poses a runner's (and a chasing enemy's) animation states show. The machine carries them
+// as numbers; CharacterRig draws them.
+#pragma once
+
+#include "platform/anim/AnimatorPose.h"
+
+namespace ff {
+
+struct RunnerPose {
+  static constexpr AnimatorPose None = NoPose;
+  static constexpr AnimatorPose Idle = 1;
+  static constexpr AnimatorPose Run = 2;
+  static constexpr AnimatorPose Fall = 3;  // falling and gliding share one pose: arms out, body tilted
+  static constexpr AnimatorPose Win = 4;
+};
+
+}  // namespace ff

@@ -1,0 +1,65 @@
+// The course's shapes: well formed, and the slots and see-through parts the course relies on.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "MeshChecks.h"
+#include "game/presentation/CourseMeshes.h"
+#include "platform/render/MeshLibrary.h"
+
+namespace ff {
+namespace {
+
+TEST(CourseMeshesTest, EveryShapeIsWellFormedAndRegisteredUnderItsName) {
+  MeshLibrary lib;
+  CourseMeshes::Register(lib);
+  for (const std::string& name : CourseMeshes::Names()) {
+    SCOPED_TRACE(name);
+    const Mesh& m = lib.Get(name);
+    EXPECT_EQ(m.name, name);
+    test::ExpectWellFormed(m);
+  }
+  for (const char* name : {"Tower", "Coin"}) {
+    SCOPED_TRACE(name);
+    test::ExpectFacesOutwards(CourseMeshes::Build(name));
+  }
+}
+
+TEST(CourseMeshesTest, PlatformHasFourSlotsWithTheSurfaceOnTopAndTheUndersideBelow) {
+  const Mesh m = CourseMeshes::Build("Platform");
+  ASSERT_EQ(m.parts.size(), 4u);
+  std::set<int> slots;
+  for (const Mesh::Part& p : m.parts) slots.insert(p.slot);
+  EXPECT_EQ(slots, (std::set<int>{0, 1, 2, 3}));
+  auto normalsOf = [&](int slot) {
+    std::vector<Vec3> out;
+    for (const Mesh::Part& p : m.parts) {
+      if (p.slot != slot) continue;
+      for (std::uint32_t i = p.firstIndex; i < p.firstIndex + p.indexCount; ++i) out.push_back(m.vertices[m.indices[i]].normal);
+    }
+    return out;
+  };
+  for (const Vec3& n : normalsOf(2)) EXPECT_NEAR(n.y, 1.0f, 1e-5f);
+  for (const Vec3& n : normalsOf(1)) EXPECT_NEAR(n.y, -1.0f, 1e-5f);
+  for (const Vec3& n : normalsOf(0)) EXPECT_NEAR(n.y, 0.0f, 1e-5f);
+  // The same extent as a cube, so a platform's transform means the same box its collider has.
+  EXPECT_NEAR(m.boundsMin().y, -0.5f, 1e-5f);
+  EXPECT_NEAR(m.boundsMax().y, 0.5f, 1e-5f);
+  EXPECT_NEAR(m.boundsMax().x, 0.502f, 1e-3f);
+}
+
+TEST(CourseMeshesTest, ShapesThatAreNotBoxes) {
+  const Mesh cube = MeshLibrary::BuildPrimitive("Cube");
+  for (const char* name : {"Wing", "Coin", "Trap", "Booster", "Checker", "BonusRing"}) {
+    SCOPED_TRACE(name);
+    EXPECT_GT(CourseMeshes::Build(name).indices.size(), cube.indices.size());
+  }
+  // A gate's panel is see-through while its frame is not.
+  const Mesh gate = CourseMeshes::Build("Gate");
+  ASSERT_EQ(gate.parts.size(), 2u);
+  EXPECT_TRUE(gate.parts[0].translucent);
+  EXPECT_FALSE(gate.parts[1].translucent);
+}
+
+}  // namespace
+}  // namespace ff
