@@ -171,8 +171,9 @@ void CharCollecter::OnCollisionEnter(const Collision& collision) {
 }
 
 void CharCollecter::ColorFlash(float leg, int loops) {
-  // The id is shared by every runner: a new flash anywhere cuts short the one running.
-  Tweens::Kill(ColorAnimId);
+  // Each runner flashes on its own: a new flash cuts short only this runner's running one, and every
+  // flash ends on the runner's own colour, so no runner is left at the flash colour by another.
+  colorFlash.Kill();
   MeshRenderer* r = playerMaterial.Get();
   if (r == nullptr) return;
   Ref<MeshRenderer> ref = r;
@@ -185,6 +186,7 @@ void CharCollecter::ColorFlash(float leg, int loops) {
   seq.Append(Tweens::To<Color>(r, get, set, prevCol, leg));
   seq.SetLoops(loops, LoopType::Restart);
   seq.SetId(ColorAnimId);
+  colorFlash = seq;
 }
 
 bool CharCollecter::CollectWeapon(SceneObject& wingObject, bool isInstant) {

@@ -9,6 +9,7 @@
 #include "platform/core/Ref.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector.h"
+#include "platform/tween/Tween.h"
 
 namespace ff {
 
@@ -57,6 +58,8 @@ class CharCollecter : public Cloneable<CharCollecter> {
   static constexpr float WingAddInterval = 0.02f;
   static constexpr float BoostDuration = 1.75f;
   static constexpr const char* ColorAnimId = "ColorAnim";
+  // Whether this runner's colour flash is running (it passes through a pale warm white on purpose).
+  bool IsFlashing() const { return colorFlash.IsActive(); }
   static constexpr Color FlashColor{1.0f, 0.87f, 0.67f, 1.0f};
 
  protected:
@@ -73,6 +76,8 @@ class CharCollecter : public Cloneable<CharCollecter> {
   CharMovement* BoostTarget() const;
   SceneObject& BotRoot() const;
   std::string RunnerName() const;
+
+  Tween colorFlash;  // this runner's colour flash while it runs
   void RecordWings(int delta);
 };
 

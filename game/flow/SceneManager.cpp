@@ -10,6 +10,7 @@
 #include "game/character/CharCollecter.h"
 #include "game/character/CharMovement.h"
 #include "game/flow/LevelManager.h"
+#include "game/presentation/RunnerColors.h"
 #include "game/services/AnimationManager.h"
 #include "game/services/AudioManager.h"
 #include "game/services/EventLog.h"
@@ -141,6 +142,7 @@ void SceneManager::SetupGame(int level) {
   if (Animator* machine = p.GetComponent<Animator>()) animator->SetUp(*machine);
   collecter = p.GetComponent<CharCollecter>();
   collecter->SetBot(false);
+  RunnerColors::Paint(p, RunnerColors::Player);
   playerRigidbody = p.GetComponent<Rigidbody>();
   uiManager->SetPlayer(p.transform());
 
@@ -159,7 +161,10 @@ void SceneManager::SetupGame(int level) {
       if (Animator* machine = bot.GetComponent<Animator>()) botAnimator->SetUp(*machine);
     }
     if (auto* botMovement = bot.GetComponent<CharMovement>()) botMovement->SetBot(true);
-    if (auto* botCollecter = bot.GetComponentInChildren<CharCollecter>(true)) botCollecter->SetBot(true);
+    if (auto* botCollecter = bot.GetComponentInChildren<CharCollecter>(true)) {
+      botCollecter->SetBot(true);
+      RunnerColors::Paint(botCollecter->gameObject(), RunnerColors::Bot(i));
+    }
     SetFirstLabel(bot, names[i]);
   }
 

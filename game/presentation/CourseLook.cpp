@@ -34,6 +34,8 @@ void CourseLook::Install(RenderSystem& rs) {
   const Color wood(0.55f, 0.36f, 0.2f, 1.0f);
   rs.AddStandIn({"LeftStick", "Stick", wood, Vec3(-0.2f, 0.0f, 0.0f), Vec3(0.7f, 1.0f, 1.0f)});
   rs.AddStandIn({"RightStick", "Stick", wood, Vec3(-0.2f, 0.0f, 0.0f), Vec3(0.7f, 1.0f, 1.0f)});
+  // A ring under the player's feet, in the player's own colour brightened: the runner a glance finds.
+  rs.AddStandIn({"Player", "Marker", Color(1.0f, 0.85f, 0.35f, 1.0f), Vec3(0.0f, 0.06f, 0.0f), Vec3(2.2f, 1.0f, 2.2f)});
   rs.AddShadowTag("Player");
   rs.AddShadowTag("Enemy");
   rs.SetPoseSource([](const SceneObject& o, AnimatorPose& pose, float& phase) {

@@ -49,7 +49,7 @@ void SlottedBlock(MeshBuilder& b, int sides, float band) {
 
 const std::vector<std::string>& CourseMeshes::Names() {
   static const std::vector<std::string> names{"Platform", "Tower",   "Coin",      "Wing", "Gate",
-                                              "Booster",  "Trap",    "Checker",   "BonusRing", "Stick"};
+                                              "Booster",  "Trap",    "Checker",   "BonusRing", "Stick", "Marker"};
   return names;
 }
 
@@ -121,6 +121,10 @@ Mesh CourseMeshes::Build(std::string_view name) {
     b.Ring(Place({0.0f, 1.002f, 0.0f}, Vec3(0.92f), {90.0f, 0.0f, 0.0f}), 0.38f, 24);
   } else if (name == "Stick") {
     b.Prism(Place({0.0f, 0.0f, 0.0f}, {0.08f, 1.0f, 0.08f}, {0.0f, 0.0f, 90.0f}), 8);
+  } else if (name == "Marker") {
+    // The ring under the player's feet, lying flat and facing up.
+    b.BeginPart(0, true, 0.85f);
+    b.Ring(Place({0.0f, 0.0f, 0.0f}, Vec3(1.0f), {90.0f, 0.0f, 0.0f}), 0.36f, 28);
   } else {
     b.Box(Identity);
   }

@@ -1,6 +1,7 @@
 // The course's own shapes, made of the engine's primitives: "Platform" and "Tower" with the four
 // material slots a level's mood colours, "Coin", "Wing", "Gate", "Booster", "Trap", "Checker" (the
-// finish banner), "BonusRing" and "Stick".
+// finish banner), "BonusRing", "Stick" and the
+// player's "Marker" ring.
 #pragma once
 
 #include <string>

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 
 #include "RunnerFixture.h"
+#include "game/presentation/RunnerColors.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace ff::test {
 namespace {
@@ -123,6 +125,36 @@ TEST_F(CharCollecterTest, BoosterSwitchesOffLaterAndForgetsARunnerThatIsGone) {
   scene.Destroy(*player);
   Seconds(2.0);  // the switch-off finds no runner and does nothing
   EXPECT_EQ(scene.FindWithTag("Player"), nullptr);
+}
+
+// Two runners flashing at once: a booster taken by one while the other's gate flash runs. Neither
+// cuts the other's flash short, and both end on their own colours (no runner is left at the flash
+// colour, which made every runner look alike after the first gate).
+TEST_F(CharCollecterTest, EachRunnerFlashesOnItsOwnAndEndsOnItsOwnColour) {
+  session->state = SceneState::InGame;
+  SceneObject& other = scene.Instantiate(*ResourceLoader::LoadPrefab(SceneManager::PlayerPrefabPath),
+                                         Vec3(7.0f, 0.01f, 0.0f), Rotation::Identity());
+  other.GetComponent<CharMovement>()->SetBot(false);
+  other.GetComponent<CharCollecter>()->SetBot(true);
+  RunnerColors::Paint(other, RunnerColors::Bot(0));
+  MeshRenderer& mine = *player->GetComponentInChildren<MeshRenderer>(true);
+  MeshRenderer& theirs = *other.GetComponentInChildren<MeshRenderer>(true);
+  const Color own = mine.GetColor();
+  Step();
+
+  Gate("Multiplier", "Multiplier2", player->transform().position().z + 0.5f);  // x -5 to 5: the player's
+  Step(10);
+  ASSERT_NE(mine.GetColor(), own) << "the gate's flash did not start";
+  SceneObject& booster = Gate("SpeedBooster", "Booster", other.transform().position().z + 1.0f);
+  booster.transform().SetPosition(booster.transform().position() + Vec3(12.0f, 0.0f, 0.0f));  // x 7 to 17
+  Step(15);
+  ASSERT_TRUE(other.GetComponent<CharMovement>()->isSpeedBoosted);
+  const Color during = mine.GetColor();
+  Step(5);
+  EXPECT_NE(mine.GetColor(), during) << "the other runner's flash froze the player's";
+  Seconds(3.0);
+  EXPECT_EQ(mine.GetColor(), own);
+  EXPECT_EQ(theirs.GetColor(), RunnerColors::Bot(0));
 }
 
 TEST_F(CharCollecterTest, PendingGateWingsOfADestroyedRunnerAddNothing) {
