@@ -31,6 +31,8 @@ class AudioManager : public Cloneable<AudioManager> {
   // The next of the two collect chimes; dropped while the previous one still sounds.
   void PlayWingCollectedAudio(float pitch = 1.0f);
   void PlayWingAddedAudio();
+  // An effect's table entry: its clip and the volume it is played at.
+  const GameAudio& Effect(SoundEffect effect) const { return _soundEffects.at(effect); }
 
  protected:
   void OnCreate() override;

@@ -1,5 +1,8 @@
-// The game's nineteen sound clips. Bright and tonal clips use 22,050 Hz; wind, flaps and thuds have
-// nothing up high and use half that.
+// The game's nineteen sound clips. Tonal clips and the wind loop use 22,050 Hz; thuds, flaps and the
+// whoosh use half that. The game plays each clip at a fixed volume of its own, so the mix is made
+// here: each clip's peak level is chosen so that, at those volumes, the win and the finish line are
+// the loudest moments of a level and the coin, heard every quarter second along a coin line, stays
+// soft.
 #include "tools/sfx/SoundSet.h"
 
 #include <cmath>
@@ -16,7 +19,7 @@ namespace ff::sfx {
 namespace {
 
 constexpr int Hi = 22050;
-constexpr int Lo = 11025;
+constexpr int Lo = 11025;  // thuds, flaps and the whoosh have nothing up high: half the bytes
 
 // Note frequencies used below (equal temperament, A4 = 440 Hz).
 constexpr float C5 = 523.25f, E5 = 659.26f, G5 = 783.99f, B5 = 987.77f, C6 = 1046.5f, D6 = 1174.66f,
@@ -26,15 +29,14 @@ struct Clip {
   const char* name;
   int rate;
   std::function<Buffer(Synth&)> make;
+  float peak = 0.89f;  // the clip's loudest sample after normalising
 };
 
-Buffer Coin(Synth& s) {  // two quick rising square notes: the classic bright coin blip
-  Buffer a = s.Tone(Wave::Square, B5, B5, 0.05f);
-  Buffer b = s.Tone(Wave::Square, E6, E6, 0.11f);
-  Synth::Pluck(b, s.rate(), 0.001f, 0.045f);
-  Buffer out = a;
-  Synth::MixInto(out, b, a.size());
-  return out;
+Buffer Coin(Synth& s) {  // a soft two-note bell, small and round, that a line of coins can repeat
+  Buffer out = s.Bell(B5, 0.09f, 0.03f);
+  Buffer high = s.Bell(E6, 0.2f, 0.06f);
+  Synth::MixInto(out, high, s.Samples(0.055f), 0.9f);
+  return s.LowPass(out, 6000.0f, 6000.0f, 0.7f);
 }
 
 Buffer WeaponCollect(Synth& s) {  // an upward chirp with a sparkle on top
@@ -45,30 +47,36 @@ Buffer WeaponCollect(Synth& s) {  // an upward chirp with a sparkle on top
   return b;
 }
 
-Buffer FinishLine(Synth& s) {  // a struck major chord, struck again a beat later
+Buffer FinishLine(Synth& s) {  // a struck major chord over a low root, struck again a beat later
   Buffer out;
   for (int strike = 0; strike < 2; ++strike) {
     const std::size_t at = s.Samples(0.16f * static_cast<float>(strike));
-    for (float hz : {C6, E6, G6}) Synth::MixInto(out, s.Bell(hz, 0.39f, 0.12f), at, 0.5f);
+    for (float hz : {C5, C6, E6, G6}) Synth::MixInto(out, s.Bell(hz, 0.6f, 0.2f), at, 0.5f);
   }
   return out;
 }
 
-Buffer Success(Synth& s) {  // a rising fanfare: C E G, then a held high C with vibrato
+Buffer Success(Synth& s) {
+  // A rising fanfare, C E G, then the C major chord held: bells for the strike, a soft triangle
+  // body under each note and a gentle vibrato on the held chord (round, not buzzy).
   Buffer out;
   const float notes[] = {C5, E5, G5};
   for (int i = 0; i < 3; ++i) {
-    Buffer n = s.Tone(Wave::Saw, notes[i], notes[i], 0.14f);
-    Synth::MixInto(n, s.Tone(Wave::Square, notes[i] * 2.0f, notes[i] * 2.0f, 0.14f), 0, 0.3f);
-    Synth::Pluck(n, s.rate(), 0.005f, 0.12f);
-    Synth::Declick(n, s.rate());
-    Synth::MixInto(out, n, s.Samples(0.12f * static_cast<float>(i)));
+    Buffer n = s.Tone(Wave::Triangle, notes[i], notes[i], 0.18f);
+    Synth::Pluck(n, s.rate(), 0.006f, 0.12f);
+    Synth::MixInto(n, s.Bell(notes[i] * 2.0f, 0.18f, 0.08f), 0, 0.6f);
+    Synth::MixInto(out, n, s.Samples(0.13f * static_cast<float>(i)));
   }
-  Buffer last = s.Tone(Wave::Saw, C6, C6, 0.5f, 6.0f, 0.008f);
-  Synth::MixInto(last, s.Tone(Wave::Square, C6 * 2.0f, C6 * 2.0f, 0.5f, 6.0f, 0.008f), 0, 0.25f);
-  Synth::Pluck(last, s.rate(), 0.01f, 0.25f);
-  Synth::MixInto(out, last, s.Samples(0.36f));
-  return s.LowPass(out, 5000.0f, 3000.0f, 0.8f);
+  Buffer chord;
+  for (float hz : {C5, E5, G5, C6}) {
+    Buffer n = s.Tone(Wave::Triangle, hz, hz, 0.9f, 5.5f, 0.006f);
+    Synth::Pluck(n, s.rate(), 0.02f, 0.45f);
+    Synth::MixInto(chord, n, 0, 0.45f);
+  }
+  Synth::MixInto(chord, s.Bell(C6, 0.9f, 0.3f), 0, 0.4f);
+  Synth::MixInto(chord, s.Bell(G6, 0.7f, 0.2f), 0, 0.2f);
+  Synth::MixInto(out, chord, s.Samples(0.39f));
+  return s.LowPass(out, 4500.0f, 3000.0f, 0.7f);
 }
 
 Buffer FailHit(Synth& s) {  // a dull thud: a dropping low sine under a muffled noise burst
@@ -81,20 +89,38 @@ Buffer FailHit(Synth& s) {  // a dull thud: a dropping low sine under a muffled 
 }
 
 Buffer Flying(Synth& s) {
-  // Soft wind. Filtered circularly and swelling a whole number of times per loop, so the end runs
-  // straight into the start.
-  const Buffer noise = s.Noise(1.0f);
-  Buffer low = s.BandPass(noise, 500.0f, 500.0f, 0.8f, true);
-  Buffer high = s.BandPass(noise, 1400.0f, 1400.0f, 1.4f, true);
+  // Soft wind, four seconds round. Filtered circularly, its level evened out (filtered noise swells
+  // and sags by itself), then gusts within about half a decibel and a whistle that swell a whole
+  // number of times per loop, so the end runs straight into the start and the level never sags.
+  constexpr double TwoPi = 2.0 * 3.14159265358979;
+  const Buffer noise = s.Noise(4.0f);
+  const Buffer low = s.BandPass(noise, 450.0f, 450.0f, 0.6f, true);
+  const Buffer high = s.BandPass(noise, 1300.0f, 1300.0f, 1.4f, true);
+  Buffer wind(low.size());
   const double n = static_cast<double>(low.size());
   for (std::size_t i = 0; i < low.size(); ++i) {
     const double x = static_cast<double>(i) / n;
-    const double gust = 0.75 + 0.25 * std::sin(2.0 * 3.14159265358979 * x);
-    const double whistle = 0.5 + 0.5 * std::sin(2.0 * 3.14159265358979 * 2.0 * x + 1.0);
-    low[i] = static_cast<float>(low[i] * gust + high[i] * 0.35 * whistle);
+    const double whistle = 0.7 + 0.3 * std::sin(TwoPi * 3.0 * x + 1.0);
+    wind[i] = static_cast<float>(low[i] + high[i] * 0.3 * whistle);
   }
   // Take the hiss off the top: wind in the ears, not static.
-  return s.LowPass(low, 1100.0f, 1100.0f, 0.7f, true);
+  wind = s.LowPass(wind, 1100.0f, 1100.0f, 0.7f, true);
+  // The level over a sliding fifth of a second, round the loop, and each sample divided by it.
+  const std::size_t w = s.Samples(0.2f);
+  std::vector<double> power(wind.size());
+  double sum = 0.0;
+  for (std::size_t i = 0; i < w; ++i) sum += static_cast<double>(wind[i]) * wind[i];
+  for (std::size_t i = 0; i < wind.size(); ++i) {
+    power[(i + w / 2) % wind.size()] = sum / static_cast<double>(w);
+    const double leaving = wind[i], entering = wind[(i + w) % wind.size()];
+    sum += entering * entering - leaving * leaving;
+  }
+  for (std::size_t i = 0; i < wind.size(); ++i) {
+    const double x = static_cast<double>(i) / n;
+    const double gust = 0.96 + 0.03 * std::sin(TwoPi * 2.0 * x) + 0.01 * std::sin(TwoPi * 5.0 * x + 0.7);
+    wind[i] = static_cast<float>(wind[i] * gust / std::sqrt(std::max(power[i], 1e-12)));
+  }
+  return wind;
 }
 
 Buffer Multiplier(Synth& s) {  // the gate jingle: a quick bell arpeggio upwards
@@ -166,12 +192,12 @@ Buffer CoinSpent(Synth& s) {  // a coin going away: a falling two-note metallic 
 
 const std::vector<Clip>& Clips() {
   static const std::vector<Clip> clips = {
-      {"CoinPickup", Hi, Coin},
+      {"CoinPickup", Hi, Coin, 0.22f},
       {"WeaponCollect", Hi, WeaponCollect},
       {"FinishLine", Hi, FinishLine},
       {"Success", Hi, Success},
       {"FailHit", Lo, FailHit},
-      {"Flying", Lo, Flying},
+      {"Flying", Hi, Flying},
       {"Multiplier", Hi, Multiplier},
       {"WeaponAdd", Hi, WeaponAdd},
       {"FallDeath", Lo, FallDeath},
@@ -205,7 +231,7 @@ std::size_t SoundSet::WriteAll(const std::string& dir) {
     Buffer b = c.make(synth);
     // The loop must not fade at its seam; every other clip gets click-free ends.
     if (std::string(c.name) != "Flying") Synth::Declick(b, c.rate);
-    Synth::Normalize(b, 0.89f);
+    Synth::Normalize(b, c.peak);
     total += WavWriter::Write(dir + "/" + c.name + ".wav", c.rate, b);
   }
   return total;

@@ -9,16 +9,27 @@ namespace ff::sfx {
 namespace {
 constexpr double Pi = 3.14159265358979323846;
 
-float Shape(Wave wave, double phase) {  // phase in [0, 1)
+// Highest partial kept, as a fraction of the sample rate: a little below half, so nothing folds back
+// as an alias.
+constexpr double PartialLimit = 0.45;
+
+// One sample of `wave` at `phase` in [0, 1) for a tone of `hz`. Square and saw are summed from their
+// harmonics below the limit (band-limited), so their brightness never turns into aliasing whistles.
+float Shape(Wave wave, double phase, double hz, int rate) {
   switch (wave) {
     case Wave::Sine:
       return static_cast<float>(std::sin(2.0 * Pi * phase));
     case Wave::Triangle:
       return static_cast<float>(phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase);
     case Wave::Square:
-      return phase < 0.5 ? 0.7f : -0.7f;
-    case Wave::Saw:
-      return static_cast<float>(2.0 * phase - 1.0) * 0.7f;
+    case Wave::Saw: {
+      const int top = std::max(1, static_cast<int>(PartialLimit * rate / std::max(hz, 1.0)));
+      const bool square = wave == Wave::Square;
+      double sum = 0.0;
+      for (int k = 1; k <= top; k += square ? 2 : 1) sum += std::sin(2.0 * Pi * k * phase) / k;
+      // Scaled to the naive waves' old levels (0.7 at full swing).
+      return static_cast<float>(sum * (square ? 0.7 * 4.0 / Pi : 0.7 * 2.0 / Pi) * (square ? 1.0 : -1.0));
+    }
   }
   return 0.0f;
 }
@@ -36,7 +47,7 @@ Buffer Synth::Tone(Wave wave, float from, float to, float seconds, float vibrato
     const double t = static_cast<double>(i) / rate_;
     const double f0 = from * std::pow(static_cast<double>(to) / from, static_cast<double>(i) / n);
     const double f = f0 * (1.0 + vibratoDepth * std::sin(2.0 * Pi * vibratoHz * t));
-    b[i] = Shape(wave, phase);
+    b[i] = Shape(wave, phase, f, rate_);
     phase += f / rate_;
     phase -= std::floor(phase);
   }
@@ -56,15 +67,19 @@ Buffer Synth::Noise(float seconds) {
 }
 
 Buffer Synth::Bell(float hz, float seconds, float decay) const {
-  // Partials of a struck bar: the fundamental, and quicker-fading overtones that give the shine.
+  // Partials of a struck bar: the fundamental, and quicker-fading overtones that give the shine. An
+  // overtone above the limit is left out rather than folded back as a stray high whistle.
   Buffer b = Tone(Wave::Sine, hz, hz, seconds);
-  Buffer p2 = Tone(Wave::Sine, hz * 2.76f, hz * 2.76f, seconds);
-  Buffer p3 = Tone(Wave::Sine, hz * 5.4f, hz * 5.4f, seconds);
   Pluck(b, rate_, 0.002f, decay);
-  Pluck(p2, rate_, 0.002f, decay * 0.5f);
-  Pluck(p3, rate_, 0.001f, decay * 0.25f);
-  MixInto(b, p2, 0, 0.4f);
-  MixInto(b, p3, 0, 0.2f);
+  const struct {
+    float ratio, gain, decay, attack;
+  } overtones[] = {{2.76f, 0.4f, 0.5f, 0.002f}, {5.4f, 0.2f, 0.25f, 0.001f}};
+  for (const auto& o : overtones) {
+    if (hz * o.ratio >= PartialLimit * rate_) continue;
+    Buffer p = Tone(Wave::Sine, hz * o.ratio, hz * o.ratio, seconds);
+    Pluck(p, rate_, o.attack, decay * o.decay);
+    MixInto(b, p, 0, o.gain);
+  }
   return b;
 }
 
