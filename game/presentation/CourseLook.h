@@ -9,6 +9,8 @@ class RenderSystem;
 
 class CourseLook {
  public:
+  static constexpr float RunnerDrawScale = 1.45f;
+
   static void Install(RenderSystem& renderer);
 };
 

@@ -124,7 +124,7 @@ Mesh CourseMeshes::Build(std::string_view name) {
   } else if (name == "Marker") {
     // The ring under the player's feet, lying flat and facing up.
     b.BeginPart(0, true, 0.85f);
-    b.Ring(Place({0.0f, 0.0f, 0.0f}, Vec3(1.0f), {90.0f, 0.0f, 0.0f}), 0.36f, 28);
+    b.Ring(Place({0.0f, 0.0f, 0.0f}, Vec3(1.0f), {90.0f, 0.0f, 0.0f}), 0.3f, 28);
   } else {
     b.Box(Identity);
   }

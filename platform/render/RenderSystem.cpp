@@ -61,7 +61,15 @@ void RenderSystem::Visit(SceneObject& object, Context context) {
     }
   }
 
-  const Mat4 world = object.transform().LocalToWorldMatrix();
+  for (const auto& [tag, factor] : drawScales_) {
+    if (!object.CompareTag(tag)) continue;
+    const Vec3 origin = object.transform().position();
+    context.drawScaled = true;
+    context.drawScale = glm::translate(glm::scale(glm::translate(Mat4(1.0f), origin), Vec3(factor)), -origin);
+    break;
+  }
+  const Mat4 world = context.drawScaled ? context.drawScale * object.transform().LocalToWorldMatrix()
+                                        : object.transform().LocalToWorldMatrix();
   const std::vector<MeshRenderer*> renderers = object.GetComponents<MeshRenderer>();
   for (const MeshRenderer* r : renderers) AddRenderer(*r, world, context);
   if (renderers.empty()) {
@@ -75,7 +83,8 @@ void RenderSystem::Visit(SceneObject& object, Context context) {
   for (const std::string& tag : shadowTags_) {
     if (!object.CompareTag(tag)) continue;
     const Vec3 p = object.transform().position();
-    const Mat4 m = glm::scale(glm::translate(Mat4(1.0f), p + Vec3(0.0f, 0.04f, 0.0f)), Vec3(1.5f, 1.0f, 1.5f));
+    Mat4 m = glm::scale(glm::translate(Mat4(1.0f), p + Vec3(0.0f, 0.04f, 0.0f)), Vec3(1.5f, 1.0f, 1.5f));
+    if (context.drawScaled) m = context.drawScale * m;
     AddMesh(meshes_.Get("Blob"), m, nullptr, Color::Black());
     break;
   }

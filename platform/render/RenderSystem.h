@@ -63,6 +63,9 @@ class RenderSystem final : public EngineSystem {
 
   void AddMeshRule(MeshRule rule) { meshRules_.push_back(std::move(rule)); }
   void AddStandIn(StandIn standIn) { standIns_.push_back(std::move(standIn)); }
+  // Objects with this tag, and everything under them, are drawn `factor` times their size about the
+  // tagged object's origin: a look, not a change of the world (colliders and positions stay).
+  void AddDrawScale(std::string tag, float factor) { drawScales_.emplace_back(std::move(tag), factor); }
   // Objects with this tag get a soft round shadow at their feet.
   void AddShadowTag(std::string tag) { shadowTags_.push_back(std::move(tag)); }
   void SetPoseSource(PoseSource source) { poseSource_ = std::move(source); }
@@ -87,6 +90,8 @@ class RenderSystem final : public EngineSystem {
     bool posed = false;
     AnimatorPose pose = NoPose;
     float phase = 0.0f;
+    bool drawScaled = false;
+    Mat4 drawScale{1.0f};  // applied over the world matrix of every object below a scaled one
   };
   struct Particle {
     Vec3 position{0.0f};
@@ -124,6 +129,7 @@ class RenderSystem final : public EngineSystem {
   std::vector<MeshRule> meshRules_;
   std::vector<StandIn> standIns_;
   std::vector<std::string> shadowTags_;
+  std::vector<std::pair<std::string, float>> drawScales_;
   PoseSource poseSource_;
   std::map<std::string, PosedMesh, std::less<>> posedMeshes_;
   std::vector<PosedPart> posedParts_;

@@ -1,5 +1,6 @@
 // The runners as the renderer gathers them in play, with the autopilot at the controls: the player
-// wears a hue no bot wears, after gates and boosters too.
+// wears a hue no bot wears, after gates and boosters too, and stands tall enough on screen to be
+// found at a glance.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +12,9 @@
 #include "GameFixture.h"
 #include "app/Autopilot.h"
 #include "app/DesktopRuntime.h"
+#include "platform/camera/Camera.h"
 #include "game/character/CharCollecter.h"
+#include "game/presentation/CourseLook.h"
 #include "platform/core/SceneObject.h"
 #include "platform/math/Hsv.h"
 #include "platform/render/RenderSystem.h"
@@ -122,6 +125,27 @@ TEST_F(RunnerLook, ThePlayersHueIsItsOwnAfterGatesAndBoosters) {
     EXPECT_GT(HueDistance(player, c), 0.08f) << bot->transform().parent()->gameObject().name();
     EXPECT_GT(Hsv::FromRgb(c).s, 0.6f) << "a bot's outfit is washed out";
   }
+}
+
+TEST_F(RunnerLook, ThePlayerStandsAtLeastEightPercentOfTheFrameTallInPlay) {
+  ASSERT_TRUE(WaitForMenu());
+  const Camera* camera = scene.FindWithTag("MainCamera")->GetComponent<Camera>();
+  float smallest = 1.0f;
+  for (int sample = 0; sample < 12; ++sample) {
+    Play(1.0);
+    SceneObject* player = scene.FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    const SceneObject* body = FindChild(*player, "Body");
+    // The head's top in the rig, drawn larger about the runner's origin (its feet).
+    const Vec3 feet = player->transform().position();
+    const Vec3 head = Vec3(body->transform().LocalToWorldMatrix() * Vec4(0.0f, 1.15f, 0.0f, 1.0f));
+    const Vec3 top = feet + (head - feet) * CourseLook::RunnerDrawScale;
+    const float height = std::fabs(camera->WorldToScreenPoint(top).y - camera->WorldToScreenPoint(feet).y);
+    smallest = std::min(smallest, height / camera->PixelSize().y);
+  }
+  RecordProperty("smallest_share", std::to_string(smallest));
+  std::printf("the player's smallest share of the frame's height in play: %.3f\n", smallest);
+  EXPECT_GE(smallest, 0.08f);
 }
 
 }  // namespace
