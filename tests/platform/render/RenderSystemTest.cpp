@@ -167,6 +167,22 @@ TEST_F(RenderSystemTest, PosedMeshesDrawThePartsOfTheObjectsPose) {
   EXPECT_EQ(Find(posed.opaque, "Capsule")->instances.size(), 3u);
 }
 
+TEST_F(RenderSystemTest, ADrawScaleGrowsTheTaggedObjectAndEverythingUnderItAboutItsOrigin) {
+  rs.AddDrawScale("Player", 2.0f);
+  rs.AddShadowTag("Player");
+  SceneObject& player = scene.CreateObject("Player");
+  player.SetTag("Player");
+  player.transform().SetPosition(Vec3(10.0f, 0.0f, 0.0f));
+  Add("Hand", "Sphere", Color::Red(), &player).gameObject().transform().SetLocalPosition(Vec3(1.0f, 0.0f, 0.0f));
+  Add("Elsewhere", "Cube", Color::Red()).gameObject().transform().SetPosition(Vec3(1.0f, 0.0f, 0.0f));
+  const RenderFrame& f = rs.Gather();
+  const Mat4& hand = Find(f.opaque, "Sphere")->instances[0].model;
+  EXPECT_EQ(Vec3(hand[3]), Vec3(12.0f, 0.0f, 0.0f));
+  EXPECT_FLOAT_EQ(glm::length(Vec3(hand[0])), 2.0f);
+  EXPECT_FLOAT_EQ(glm::length(Vec3(Find(f.translucent, "Blob")->instances[0].model[0])), 3.0f);  // 1.5 x 2
+  EXPECT_EQ(Vec3(Find(f.opaque, "Cube")->instances[0].model[3]), Vec3(1.0f, 0.0f, 0.0f));  // untagged: as it is
+}
+
 TEST_F(RenderSystemTest, ParticlesFollowTheirEmitterAndGoWithIt) {
   SceneObject& o = scene.CreateObject("Confetti");
   auto& e = o.AddComponent<ParticleEmitter>();
