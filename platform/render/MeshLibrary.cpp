@@ -20,7 +20,7 @@ bool IsPrimitive(std::string_view name) {
 }  // namespace
 
 const std::vector<std::string>& MeshLibrary::PrimitiveNames() {
-  static const std::vector<std::string> names{"Cube", "Sphere", "Capsule", "Cylinder", "Quad", "Circle", "Blob"};
+  static const std::vector<std::string> names{"Cube", "Sphere", "Capsule", "Cylinder", "Quad", "Circle", "Blob", "SoftDot"};
   return names;
 }
 
@@ -44,6 +44,12 @@ Mesh MeshLibrary::BuildPrimitive(std::string_view name) {
   } else if (name == "Blob") {
     b.BeginPart(0, true, 0.35f, Vec3(0.0f));
     b.Disc(P::Place(Vec3(0.0f), Vec3(1.0f), {90.0f, 0.0f, 0.0f}), 20);
+  } else if (name == "SoftDot") {
+    // A particle's sprite, facing -z: a full core inside a fainter halo reads as soft at its size.
+    b.BeginPart(0, true, 1.0f);
+    b.Disc(P::Place(Vec3(0.0f), Vec3(0.62f)), 12);
+    b.BeginPart(0, true, 0.4f);
+    b.Ring(Identity, 0.31f, 12);
   } else {
     b.Box(Identity);
   }

@@ -1,6 +1,6 @@
 // The meshes the renderer draws, built in code on first use and kept for the engine's life. The
 // engine brings the primitives that content names ("Cube", "Sphere", "Capsule", "Cylinder", "Quad",
-// "Circle") and the soft round shadow ("Blob"); a game registers its own shapes by name. An unknown
+// "Circle"), the soft round shadow ("Blob") and the particles' sprite ("SoftDot"); a game registers its own shapes by name. An unknown
 // name draws as a cube, so a typo in content shows up on screen instead of vanishing.
 #pragma once
 

@@ -28,6 +28,20 @@ class ParticleEmitter : public Cloneable<ParticleEmitter, Component> {
   float startSpeed = 5.0f;     // units per second
   float startSize = 0.2f;
   Color startColor = Color::White();
+  // Over its lifetime a particle grows (or shrinks) to endSize (negative: keeps its start size) and
+  // fades to endColor (negative alpha: its start colour, fully faded out).
+  float endSize = -1.0f;
+  Color endColor{1.0f, 1.0f, 1.0f, -1.0f};
+  float gravity = 0.0f;         // downward acceleration, units per second squared
+  float spinSpeed = 0.0f;       // degrees per second, each particle about its own random axis
+  int burst = 0;                // particles thrown out at once when the emitter first emits
+  bool randomColors = false;    // each particle takes one of a bright party palette instead of startColor
+  float spread = 0.35f;         // sideways spread of the emission direction (0: a straight jet)
+
+  // How a particle is drawn: a soft round sprite facing the camera, a paper square tumbling about
+  // its axis, or a thin streak along its motion (speed lines).
+  enum class Style { Soft = 0, Paper = 1, Streak = 2 };
+  Style style = Style::Soft;
 
  private:
   bool emissionEnabled_ = true;

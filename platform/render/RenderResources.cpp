@@ -50,6 +50,17 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     f.Read("startSpeed", p.startSpeed);
     f.Read("startSize", p.startSize);
     f.Read("startColor", p.startColor);
+    f.Read("endSize", p.endSize);
+    f.Read("endColor", p.endColor);
+    f.Read("gravity", p.gravity);
+    f.Read("spinSpeed", p.spinSpeed);
+    f.Read("burst", p.burst);
+    f.Read("randomColors", p.randomColors);
+    f.Read("spread", p.spread);
+    int style = static_cast<int>(p.style);
+    f.Read("style", style);
+    if (style < 0 || style > 2) f.reader().Fail("", "a ParticleEmitter's style is 0 (soft), 1 (paper) or 2 (streak)");
+    p.style = static_cast<ParticleEmitter::Style>(style);
     p.SetEmissionEnabled(emitting);
     p.SetShapeRotation(shapeRotation);
   });

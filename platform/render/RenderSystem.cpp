@@ -6,6 +6,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/camera/Camera.h"
+#include "platform/camera/CameraSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/math/Rotation.h"
@@ -20,6 +22,9 @@ constexpr const char* DimProperty = "_ColorDimCurve";
 constexpr const char* PlaneProperty = "_Plane";
 constexpr float MinTrailStep = 0.05f;
 constexpr std::size_t MaxParticlesPerEmitter = 400;
+// Confetti and other party bursts: bright, and no two neighbours alike.
+const Color Party[] = {{1.0f, 0.25f, 0.3f, 1.0f}, {1.0f, 0.8f, 0.15f, 1.0f}, {0.2f, 0.8f, 0.35f, 1.0f},
+                       {0.2f, 0.55f, 1.0f, 1.0f}, {0.8f, 0.35f, 1.0f, 1.0f}, {1.0f, 0.55f, 0.1f, 1.0f}};
 }  // namespace
 
 RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {}
@@ -180,26 +185,27 @@ void RenderSystem::AdvanceEffects(float dt) {
     s.seen = true;
     for (Particle& p : s.particles) {
       p.age += dt;
+      p.velocity.y -= e.gravity * dt;
+      // Paper catches the air: tumbling pieces drift down slower than they would fall.
+      if (e.style == ParticleEmitter::Style::Paper) p.velocity *= std::max(0.0f, 1.0f - 1.5f * dt);
       p.position += p.velocity * dt;
+      p.angle += e.spinSpeed * dt;
     }
     s.particles.erase(std::remove_if(s.particles.begin(), s.particles.end(),
                                      [](const Particle& p) { return p.age >= p.lifetime; }),
                       s.particles.end());
     if (!e.emissionEnabled() || dt <= 0.0f) continue;
-    s.pending += e.rateOverTime * dt;
     const Mat4& w = emitterWorlds_[i];
     const Vec3 origin(w[3]);
     const Quat shape = e.gameObject().transform().rotation() * Rotation::Euler(e.shapeRotation());
+    if (!s.burstDone) {
+      s.burstDone = true;
+      for (int b = 0; b < e.burst && s.particles.size() < MaxParticlesPerEmitter; ++b) Emit(e, s, origin, shape);
+    }
+    s.pending += e.rateOverTime * dt;
     while (s.pending >= 1.0f && s.particles.size() < MaxParticlesPerEmitter) {
       s.pending -= 1.0f;
-      Particle p;
-      const Vec3 spread(NextRandom() * 0.35f, NextRandom() * 0.35f, 1.0f);
-      p.velocity = shape * (SafeNormalize(spread) * e.startSpeed);
-      p.position = origin + Vec3(NextRandom(), NextRandom(), NextRandom()) * 0.3f;
-      p.lifetime = std::max(0.05f, e.startLifetime);
-      p.size = e.startSize;
-      p.color = e.startColor;
-      s.particles.push_back(p);
+      Emit(e, s, origin, shape);
     }
     s.pending = std::min(s.pending, 1.0f);
   }
@@ -219,6 +225,21 @@ void RenderSystem::AdvanceEffects(float dt) {
   for (auto it = trailPoints_.begin(); it != trailPoints_.end();) it = it->second.seen ? std::next(it) : trailPoints_.erase(it);
 }
 
+void RenderSystem::Emit(const ParticleEmitter& e, EmitterState& s, const Vec3& origin, const Quat& shape) {
+  Particle p;
+  const Vec3 spread(NextRandom() * e.spread, NextRandom() * e.spread, 1.0f);
+  p.velocity = shape * (SafeNormalize(spread) * e.startSpeed * (1.0f + 0.25f * NextRandom()));
+  p.position = origin + Vec3(NextRandom(), NextRandom(), NextRandom()) * 0.3f;
+  p.lifetime = std::max(0.05f, e.startLifetime * (1.0f + 0.15f * NextRandom()));
+  p.startSize = e.startSize;
+  p.endSize = e.endSize < 0.0f ? e.startSize : e.endSize;
+  p.startColor = e.randomColors ? Party[static_cast<std::size_t>((NextRandom() + 1.0f) * 2.999f) % 6] : e.startColor;
+  p.endColor = e.endColor.a < 0.0f ? p.startColor.WithAlpha(0.0f) : e.endColor;
+  p.spinAxis = SafeNormalize(Vec3(NextRandom(), NextRandom(), NextRandom()) + Vec3(0.0f, 0.0f, 0.01f));
+  p.angle = 180.0f * NextRandom();
+  s.particles.push_back(p);
+}
+
 std::size_t RenderSystem::ParticleCount() const {
   std::size_t n = 0;
   for (const auto& [e, s] : particles_) n += s.particles.size();
@@ -227,14 +248,57 @@ std::size_t RenderSystem::ParticleCount() const {
 
 void RenderSystem::AddEffects() {
   const Mesh& cube = meshes_.Get("Cube");
+  const Mesh& soft = meshes_.Get("SoftDot");
+  const Mesh& quad = meshes_.Get("Quad");
+  // Sprites face the main camera; without one they face along -z.
+  Quat view = Rotation::Identity();
+  Vec3 eye(0.0f);
+  if (const CameraSystem* cams = engine_.FindService<CameraSystem>()) {
+    if (const Camera* cam = cams->MainCamera()) {
+      view = cam->transform().rotation();
+      eye = cam->transform().position();
+    }
+  }
+  const Mat4 facing = glm::mat4_cast(view);
   for (const auto& [e, s] : particles_) {
     for (const Particle& p : s.particles) {
+      const float k = std::min(1.0f, p.age / p.lifetime);
+      const float size = p.startSize + (p.endSize - p.startSize) * k;
       RenderInstance inst;
-      const float fade = 1.0f - p.age / p.lifetime;
-      inst.model = glm::scale(glm::translate(Mat4(1.0f), p.position), Vec3(p.size));
-      inst.color = p.color.WithAlpha(p.color.a * std::min(1.0f, 0.2f + fade));
+      inst.color = p.startColor * (1.0f - k) + p.endColor * k;
       if (inst.color.a >= 0.999f) inst.color.a = 0.99f;  // particles always blend
-      Add(cube, 0, inst);
+      const Mesh* mesh = &soft;
+      switch (e->style) {
+        case ParticleEmitter::Style::Soft:
+          inst.model = glm::scale(glm::translate(Mat4(1.0f), p.position) * facing, Vec3(size));
+          break;
+        case ParticleEmitter::Style::Paper:
+          mesh = &quad;
+          inst.model = glm::scale(glm::rotate(glm::translate(Mat4(1.0f), p.position), glm::radians(p.angle), p.spinAxis),
+                                  Vec3(size, size * 0.6f, size));
+          break;
+        case ParticleEmitter::Style::Streak: {
+          // A thin quad along the motion, turned about it towards the camera.
+          mesh = &quad;
+          const float speed = glm::length(p.velocity);
+          const Vec3 along = speed > 1e-4f ? p.velocity / speed : Vectors::Up;
+          const Vec3 toEye = SafeNormalize(eye - p.position);
+          const Vec3 side = SafeNormalize(glm::cross(along, toEye));
+          const Vec3 normal = glm::cross(side, along);
+          Mat4 m(1.0f);
+          m[0] = Vec4(side * size * 0.25f, 0.0f);
+          m[1] = Vec4(along * size * (2.0f + 0.08f * speed), 0.0f);
+          m[2] = Vec4(-normal * size, 0.0f);
+          m[3] = Vec4(p.position, 1.0f);
+          inst.model = m;
+          break;
+        }
+      }
+      const float alpha = inst.color.a;
+      for (std::size_t part = 0; part < mesh->parts.size(); ++part) {
+        inst.color.a = alpha * mesh->parts[part].alpha;
+        Add(*mesh, part, inst);
+      }
     }
   }
   for (const auto& [t, s] : trailPoints_) {

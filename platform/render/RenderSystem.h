@@ -17,6 +17,7 @@
 #include "platform/anim/AnimatorPose.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/math/Color.h"
+#include "platform/math/Rotation.h"
 #include "platform/math/Vector.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/RenderFrame.h"
@@ -98,13 +99,16 @@ class RenderSystem final : public EngineSystem {
     Vec3 velocity{0.0f};
     float age = 0.0f;
     float lifetime = 1.0f;
-    float size = 0.2f;
-    Color color = Color::White();
+    float startSize = 0.2f, endSize = 0.2f;
+    Color startColor = Color::White(), endColor = Color::White();
+    Vec3 spinAxis{0.0f, 1.0f, 0.0f};
+    float angle = 0.0f;  // degrees about spinAxis
   };
   struct EmitterState {
     std::vector<Particle> particles;
     float pending = 0.0f;
     bool seen = false;
+    bool burstDone = false;
   };
   struct TrailPoint {
     Vec3 position{0.0f};
@@ -120,6 +124,7 @@ class RenderSystem final : public EngineSystem {
   void AddMesh(const Mesh& mesh, const Mat4& world, const MeshRenderer* renderer, const Color& fallback);
   void Add(const Mesh& mesh, std::size_t part, const RenderInstance& instance);
   void AddEffects();
+  void Emit(const ParticleEmitter& e, EmitterState& s, const Vec3& origin, const Quat& shape);
   float NextRandom();  // in [-1, 1]: the effects' own generator, so drawing never moves the game's
 
   Engine& engine_;

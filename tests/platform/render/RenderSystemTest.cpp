@@ -183,6 +183,47 @@ TEST_F(RenderSystemTest, ADrawScaleGrowsTheTaggedObjectAndEverythingUnderItAbout
   EXPECT_EQ(Vec3(Find(f.opaque, "Cube")->instances[0].model[3]), Vec3(1.0f, 0.0f, 0.0f));  // untagged: as it is
 }
 
+// Every style is drawn as sprites or paper, never as boxes; size and colour move from their start to
+// their end values over a particle's life; a burst comes out at once and gravity pulls it down.
+TEST_F(RenderSystemTest, ParticlesAreSpritesThatGrowFadeAndFall) {
+  for (ParticleEmitter::Style style : {ParticleEmitter::Style::Soft, ParticleEmitter::Style::Paper, ParticleEmitter::Style::Streak}) {
+    SceneObject& o = scene.CreateObject("Effect");
+    auto& e = o.AddComponent<ParticleEmitter>();
+    e.style = style;
+    e.rateOverTime = 0.0f;
+    e.burst = 20;
+    e.startLifetime = 1.0f;
+    e.startSpeed = 0.0f;
+    e.startSize = 1.0f;
+    e.endSize = 3.0f;
+    e.startColor = Color(1.0f, 0.0f, 0.0f, 1.0f);
+    e.endColor = Color(0.0f, 0.0f, 1.0f, 0.0f);
+    e.gravity = 10.0f;
+    e.spinSpeed = 90.0f;
+  }
+  rs.Gather();
+  rs.AdvanceEffects(0.02f);
+  EXPECT_EQ(rs.ParticleCount(), 60u);  // the bursts, and nothing more at a rate of 0
+  rs.AdvanceEffects(0.4f);
+  rs.Render();  // gathers with the effects; no frame has run, so it advances nothing
+  const RenderFrame& f = rs.frame();
+  EXPECT_EQ(Find(f.opaque, "Cube"), nullptr);
+  EXPECT_EQ(Find(f.translucent, "Cube"), nullptr);
+  const DrawBatch* soft = Find(f.translucent, "SoftDot");
+  ASSERT_NE(soft, nullptr);
+  ASSERT_NE(Find(f.translucent, "Quad"), nullptr);
+  EXPECT_EQ(Find(f.translucent, "Quad")->instances.size(), 40u);  // paper and streaks
+  // Lifetimes vary a little about 1 s: at 0.42 s each is about 40% of the way.
+  for (const RenderInstance& i : soft->instances) {
+    const float size = glm::length(Vec3(i.model[0]));
+    ASSERT_GT(size, 1.6f);
+    ASSERT_LT(size, 2.1f);
+    ASSERT_GT(i.color.b, 0.3f);
+    ASSERT_LT(i.color.a, 0.7f);
+    ASSERT_LT(i.model[3].y, -0.5f);  // fallen under gravity from about 0
+  }
+}
+
 TEST_F(RenderSystemTest, ParticlesFollowTheirEmitterAndGoWithIt) {
   SceneObject& o = scene.CreateObject("Confetti");
   auto& e = o.AddComponent<ParticleEmitter>();
