@@ -11,6 +11,8 @@ namespace {
 Mat4 Place(Vec3 position, Vec3 scale, Vec3 eulerDegrees = Vec3(0.0f)) { return MeshBuilder::Place(position, scale, eulerDegrees); }
 
 const Mat4 Identity(1.0f);
+// How far markings stand off the face they are painted on, as a fraction of the shape's depth.
+constexpr float DecalOffset = 0.05f;
 
 // The four slots that a level's mood colours: 0 the sides, 1 the underside, 2 the walking surface,
 // 3 a band along the top edge that marks where the surface ends.
@@ -111,14 +113,16 @@ Mesh CourseMeshes::Build(std::string_view name) {
         if ((i + row) % 2 != 0) continue;
         const float x = -0.5f + (static_cast<float>(i) + 0.5f) / 12.0f;
         const float y = row == 0 ? 0.25f : -0.25f;
-        b.BoxFace(Place({x, y, -0.001f}, {1.0f / 12.0f, 0.5f, 1.0f}), 5);
-        b.BoxFace(Place({x, y, 0.001f}, {1.0f / 12.0f, 0.5f, 1.0f}), 4);
+        // Squares stand clear of the banner's faces by DecalOffset of its depth: the banner is thin,
+        // and nearer squares would fight it for depth in the distance and flicker into combs.
+        b.BoxFace(Place({x, y, -DecalOffset}, {1.0f / 12.0f, 0.5f, 1.0f}), 5);
+        b.BoxFace(Place({x, y, DecalOffset}, {1.0f / 12.0f, 0.5f, 1.0f}), 4);
       }
     }
   } else if (name == "BonusRing") {
     b.Prism(Place(Vec3(0.0f), {1.0f, 2.0f, 1.0f}), 24);
     b.BeginPart(0, false, 1.0f, Vec3(0.6f));
-    b.Ring(Place({0.0f, 1.002f, 0.0f}, Vec3(0.92f), {90.0f, 0.0f, 0.0f}), 0.38f, 24);
+    b.Ring(Place({0.0f, 1.0f + 2.0f * DecalOffset, 0.0f}, Vec3(0.92f), {90.0f, 0.0f, 0.0f}), 0.38f, 24);
   } else if (name == "Stick") {
     b.Prism(Place({0.0f, 0.0f, 0.0f}, {0.08f, 1.0f, 0.08f}, {0.0f, 0.0f, 90.0f}), 8);
   } else if (name == "Marker") {

@@ -1,6 +1,8 @@
 // The course's shapes: well formed, and the slots and see-through parts the course relies on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "MeshChecks.h"
@@ -59,6 +61,26 @@ TEST(CourseMeshesTest, ShapesThatAreNotBoxes) {
   ASSERT_EQ(gate.parts.size(), 2u);
   EXPECT_TRUE(gate.parts[0].translucent);
   EXPECT_FALSE(gate.parts[1].translucent);
+}
+
+// The finish banner's squares and a bonus wall's ring stand clear of the faces under them by a
+// twentieth of the shape's depth (the depth buffer cannot tell surfaces closer than that apart at
+// the distance the camera sees them, and they flickered into combs).
+TEST(CourseMeshesTest, MarkingsStandClearOfTheFacesTheyArePaintedOn) {
+  const Mesh checker = CourseMeshes::Build("Checker");
+  ASSERT_EQ(checker.parts.size(), 2u);
+  float nearest = 1.0f;
+  const Mesh::Part& squares = checker.parts[1];
+  for (std::uint32_t i = squares.firstIndex; i < squares.firstIndex + squares.indexCount; ++i) {
+    nearest = std::min(nearest, std::fabs(checker.vertices[checker.indices[i]].position.z) - 0.5f);
+  }
+  EXPECT_GE(nearest, 0.045f);
+  const Mesh ring = CourseMeshes::Build("BonusRing");
+  ASSERT_EQ(ring.parts.size(), 2u);
+  const Mesh::Part& band = ring.parts[1];
+  for (std::uint32_t i = band.firstIndex; i < band.firstIndex + band.indexCount; ++i) {
+    ASSERT_GE(ring.vertices[ring.indices[i]].position.y, 1.0f + 0.09f);  // the cylinder spans y -1 to 1
+  }
 }
 
 }  // namespace
