@@ -35,7 +35,7 @@ void CourseLook::Install(RenderSystem& rs) {
   rs.AddStandIn({"LeftStick", "Stick", wood, Vec3(-0.2f, 0.0f, 0.0f), Vec3(0.7f, 1.0f, 1.0f)});
   rs.AddStandIn({"RightStick", "Stick", wood, Vec3(-0.2f, 0.0f, 0.0f), Vec3(0.7f, 1.0f, 1.0f)});
   // A ring under the player's feet, in the player's own colour brightened: the runner a glance finds.
-  rs.AddStandIn({"Player", "Marker", Color(1.0f, 0.85f, 0.35f, 1.0f), Vec3(0.0f, 0.05f, 0.0f), Vec3(1.6f, 1.0f, 1.6f)});
+  rs.AddStandIn({"Player", "Marker", Color(1.0f, 0.85f, 0.35f, 1.0f), Vec3(0.0f, 0.05f, 0.0f), Vec3(1.4f, 1.0f, 1.4f)});
   // Runners are drawn larger than their colliders, so the player stands out on a phone's screen from
   // the camera's distance; their sticks and the wings on them grow with them.
   rs.AddDrawScale("Player", RunnerDrawScale);

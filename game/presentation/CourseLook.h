@@ -9,7 +9,7 @@ class RenderSystem;
 
 class CourseLook {
  public:
-  static constexpr float RunnerDrawScale = 1.45f;
+  static constexpr float RunnerDrawScale = 1.8f;
 
   static void Install(RenderSystem& renderer);
 };
