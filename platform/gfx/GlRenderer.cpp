@@ -80,6 +80,11 @@ GlRenderer::~GlRenderer() {
     glDeleteRenderbuffers(1, &colorBuffer_);
     glDeleteRenderbuffers(1, &depthBuffer_);
   }
+  if (msFramebuffer_ != 0) {
+    glDeleteFramebuffers(1, &msFramebuffer_);
+    glDeleteRenderbuffers(1, &msColorBuffer_);
+    glDeleteRenderbuffers(1, &msDepthBuffer_);
+  }
 }
 
 void GlRenderer::EnsureTarget(int width, int height) {
@@ -96,6 +101,30 @@ void GlRenderer::EnsureTarget(int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+
+  // Antialiased edges where the driver offers them (ES 3.0 and WebGL2 both can): four samples, drawn
+  // into their own target and resolved with one blit, so the draw calls stay the same.
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  samples_ = std::min(4, static_cast<int>(maxSamples));
+  if (samples_ >= 2) {
+    if (msFramebuffer_ == 0) {
+      glGenFramebuffers(1, &msFramebuffer_);
+      glGenRenderbuffers(1, &msColorBuffer_);
+      glGenRenderbuffers(1, &msDepthBuffer_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, msColorBuffer_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, msDepthBuffer_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, msFramebuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColorBuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepthBuffer_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) samples_ = 0;
+  } else {
+    samples_ = 0;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   targetWidth_ = width;
   targetHeight_ = height;
 }
@@ -139,7 +168,7 @@ void GlRenderer::DrawFrame(int windowWidth, int windowHeight) {
   const int width = std::max(1, engine_.screen().renderWidth());
   const int height = std::max(1, engine_.screen().renderHeight());
   EnsureTarget(width, height);
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? msFramebuffer_ : framebuffer_);
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -148,6 +177,12 @@ void GlRenderer::DrawFrame(int windowWidth, int windowHeight) {
   DrawSky();
   DrawWorld(width, height);
   DrawInterface(width, height);
+
+  if (samples_ > 0) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
 
   // Scale into the window, black bars where its proportions differ from the phone's.
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);

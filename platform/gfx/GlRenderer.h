@@ -72,6 +72,10 @@ class GlRenderer {
   GLuint uiVao_ = 0, uiBuffer_ = 0;
   GLuint white_ = 0;
   GLuint framebuffer_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
+  // Where the frame is drawn when the driver offers multisampling: resolved into framebuffer_
+  // (same size) before it is scaled into the window or read back. 0 when there is none.
+  GLuint msFramebuffer_ = 0, msColorBuffer_ = 0, msDepthBuffer_ = 0;
+  int samples_ = 0;
   int targetWidth_ = 0, targetHeight_ = 0;
   std::vector<float> instanceData_;
   std::vector<UiVertex> uiVertices_;
