@@ -161,16 +161,30 @@ void CharCollecter::OnCollisionEnter(const Collision& collision) {
       sceneManager->KillBot(BotRoot());
     } else {
       // Only the death that the session takes counts: a trap and the fall in one step die once.
-      if (sceneManager->state == SceneState::InGame) {
-        engine().Service<EventLog>().Record("death", {{"runner", gameObject().name()}, {"cause", "trap"}});
-      }
+      const bool dies = sceneManager->state == SceneState::InGame;
+      if (dies) engine().Service<EventLog>().Record("death", {{"runner", gameObject().name()}, {"cause", "trap"}});
       sceneManager->Die();
+      // After the death: it ends the flight's own camera shake, which would end this one too.
+      if (dies) ShowTrapHit();
     }
   }
   activeCollisionObject = o;
 }
 
-void CharCollecter::ColorFlash(float leg, int loops) {
+void CharCollecter::ColorFlash(float leg, int loops) { Flash(FlashColor, leg, leg, loops); }
+
+void CharCollecter::ShowTrapHit() {
+  // A trap's hit must be seen: the runner flashes red and the camera jolts for a moment.
+  Flash(TrapHitColor, 0.06f, 0.5f, 1);
+  if (!animManager) return;
+  animManager->StartShakeCam(TrapShake);
+  Ref<AnimationManager> anim = animManager;
+  animManager->RunAfterSomeTime(TrapShakeSeconds, [anim]() {
+    if (anim) anim->StopShakeCam();
+  });
+}
+
+void CharCollecter::Flash(const Color& to, float out, float back, int loops) {
   // Each runner flashes on its own: a new flash cuts short only this runner's running one, and every
   // flash ends on the runner's own colour, so no runner is left at the flash colour by another.
   colorFlash.Kill();
@@ -182,8 +196,8 @@ void CharCollecter::ColorFlash(float leg, int loops) {
     if (ref) ref->SetColor(v);
   };
   Sequence seq = Tweens::NewSequence();
-  seq.Append(Tweens::To<Color>(r, get, set, FlashColor, leg));
-  seq.Append(Tweens::To<Color>(r, get, set, prevCol, leg));
+  seq.Append(Tweens::To<Color>(r, get, set, to, out));
+  seq.Append(Tweens::To<Color>(r, get, set, prevCol, back));
   seq.SetLoops(loops, LoopType::Restart);
   seq.SetId(ColorAnimId);
   colorFlash = seq;

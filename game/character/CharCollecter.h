@@ -61,6 +61,9 @@ class CharCollecter : public Cloneable<CharCollecter> {
   // Whether this runner's colour flash is running (it passes through a pale warm white on purpose).
   bool IsFlashing() const { return colorFlash.IsActive(); }
   static constexpr Color FlashColor{1.0f, 0.87f, 0.67f, 1.0f};
+  static constexpr Color TrapHitColor{1.0f, 0.15f, 0.1f, 1.0f};
+  static constexpr float TrapShake = 2.5f;  // the camera noise's gain while a trap's hit jolts it
+  static constexpr float TrapShakeSeconds = 0.45f;
 
  protected:
   void OnStart() override;
@@ -72,6 +75,8 @@ class CharCollecter : public Cloneable<CharCollecter> {
   void ApplyGate(const std::string& name);
   void AddOneWing();
   void ColorFlash(float leg, int loops);
+  void Flash(const Color& to, float out, float back, int loops);
+  void ShowTrapHit();
   void StartBoost();
   CharMovement* BoostTarget() const;
   SceneObject& BotRoot() const;

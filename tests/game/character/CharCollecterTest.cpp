@@ -4,6 +4,7 @@
 
 #include "RunnerFixture.h"
 #include "game/presentation/RunnerColors.h"
+#include "platform/camera/FollowCamera.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace ff::test {
@@ -15,6 +16,9 @@ class CharCollecterTest : public RunnerTest {
     RunnerTest::SetUp();
     player = &SpawnPlayer(Vec3(0.0f, 0.01f, 0.0f));
     Platform(0.0f);
+    SceneObject& rig = scene.CreateObject("VCAM");  // the camera rig a trap's hit shakes
+    rig.SetTag("VCAM");
+    rig.AddComponent<FollowCamera>();
     Step();
   }
   // A trigger volume across the course at `z`; extra colliders of the same gate go to `alsoAt`.
@@ -25,6 +29,14 @@ class CharCollecterTest : public RunnerTest {
     g.AddComponent<BoxCollider>(Vec3(10.0f, 4.0f, 0.2f)).SetIsTrigger(true);
     for (float at : alsoAt) g.AddComponent<BoxCollider>(Vec3(10.0f, 4.0f, 0.2f), Vec3(0, 0, at - z)).SetIsTrigger(true);
     return g;
+  }
+  // Physics steps until the event log holds an event named `name`, or `seconds` pass.
+  bool RunUntilLogged(const char* name, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / 0.02); ++i) {
+      Step();
+      if (!Log().Named(name).empty()) return true;
+    }
+    return false;
   }
   SceneObject* player = nullptr;
 };
@@ -155,6 +167,24 @@ TEST_F(CharCollecterTest, EachRunnerFlashesOnItsOwnAndEndsOnItsOwnColour) {
   Seconds(3.0);
   EXPECT_EQ(mine.GetColor(), own);
   EXPECT_EQ(theirs.GetColor(), RunnerColors::Bot(0));
+}
+
+// A trap's hit is seen: the player flashes red and the camera jolts, and both settle again.
+TEST_F(CharCollecterTest, ATrapHitFlashesThePlayerAndJoltsTheCamera) {
+  session->state = SceneState::InGame;
+  MeshRenderer& body = *player->GetComponentInChildren<MeshRenderer>(true);
+  const Color own = body.GetColor();
+  SceneObject& trap = scene.CreateObject("Spikes");
+  trap.SetTag("Trap");
+  trap.transform().SetPosition(Vec3(0.0f, 1.0f, player->transform().position().z + 1.5f));
+  trap.AddComponent<BoxCollider>(Vec3(4.0f, 2.0f, 0.5f));
+  ASSERT_TRUE(RunUntilLogged("death", 2.0));
+  Step(3);
+  EXPECT_GT(animManager->NoiseAmplitude(), 0.0f);
+  EXPECT_GT(body.GetColor().r - body.GetColor().g, own.r - own.g) << "no red flash";
+  Seconds(1.0);
+  EXPECT_EQ(animManager->NoiseAmplitude(), 0.0f);
+  EXPECT_EQ(body.GetColor(), own);
 }
 
 TEST_F(CharCollecterTest, PendingGateWingsOfADestroyedRunnerAddNothing) {
