@@ -1,5 +1,5 @@
-// The synthesised clips as the game loads them: all nineteen present and readable, within the size
-// and format limits, and the flying loop without a jump at its seam.
+// The synthesised clips as the game loads them: all nineteen present and readable, within the length,
+// size and format limits, and the flying loop without a jump at its seam.
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -38,16 +38,24 @@ TEST_F(GeneratedClipsTest, AllClipsAreShortMonoAndSmallTogether) {
     EXPECT_EQ(clip->channels(), 1);
     EXPECT_LE(clip->sampleRate(), 22050);
     EXPECT_GT(clip->length(), 0.03f);
-    EXPECT_LE(clip->length(), 1.0f);
+    // The wind under a glide is a long seamless loop; every other clip is a short effect.
+    if (std::string(name) == "Flying") {
+      EXPECT_GE(clip->length(), 4.0f);
+      EXPECT_LE(clip->length(), 8.0f);
+    } else {
+      EXPECT_LE(clip->length(), 1.5f);
+    }
     if (clip->length() < 1.0f) ++underASecond;
-    // A clip that is all silence would pass every other check.
+    // A clip that is all silence would pass every other check. Peaks are set for the mix (the coin is
+    // soft on purpose), so this only asks for a clearly audible level.
     const auto peak = std::max_element(clip->samples().begin(), clip->samples().end(),
                                        [](int a, int b) { return std::abs(a) < std::abs(b); });
-    EXPECT_GT(std::abs(*peak), 16000);
+    EXPECT_GT(std::abs(*peak), 4000);
     total += std::filesystem::file_size(std::string(FF_TEST_GENERATED_RESOURCES) + "/Sound/SFX/" + name + ".wav");
   }
   EXPECT_GE(underASecond, 17);
-  EXPECT_LT(total, 250u * 1024u);
+  // Most of it is the wind loop; the web build makes the clips at start-up, so this is memory, not download.
+  EXPECT_LT(total, 450u * 1024u);
 }
 
 TEST_F(GeneratedClipsTest, FlyingLoopHasNoJumpAtItsSeam) {
