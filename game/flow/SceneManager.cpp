@@ -363,7 +363,9 @@ void SceneManager::RunWinStage(float multiplier) {
 
 // ---------------------------------------------------------------- closing
 
-void SceneManager::EndSession() {
+void SceneManager::EndSession() { EndSession(1.0f); }
+
+void SceneManager::EndSession(float creditFactor) {
   const bool won = state == SceneState::WinStage;
   const float multiplier = bonusMultiplier;
   const int coins = numCoins;
@@ -374,7 +376,9 @@ void SceneManager::EndSession() {
   SetState(SceneState::MainMenu);
   isBonusStageActive_ = false;
 
-  const int credited = static_cast<int>(std::max(1.0f, bonusMultiplier) * static_cast<float>(numCoins));
+  const bool rewarded = creditFactor > 1.0f;
+  const int credited =
+      static_cast<int>(std::max(1.0f, bonusMultiplier) * static_cast<float>(numCoins) * std::max(1.0f, creditFactor));
   // The credit and the level-up and win or loss count that level progression writes next are one
   // result: a crash between them must not pay the coins without the level, or the level without them.
   PlayerPreferences& record = PlayerPreferences::Instance();
@@ -397,19 +401,21 @@ void SceneManager::EndSession() {
   // outcome's own event, which level progression records after the commit.
   const double seconds = resultTime_ >= 0.0 ? resultTime_ - startTime_ : engine().time().Now() - startTime_;
   Engine& eng = engine();
-  record.AfterSessionResult([&eng, won, multiplier, coins, credited, seconds, balance = record.coins(),
+  record.AfterSessionResult([&eng, won, rewarded, multiplier, coins, credited, seconds, balance = record.coins(),
                              level = levelManager->currentLevel(), layout = layout_, place = lastPlace_]() {
     EventLog& log = eng.Service<EventLog>();
     log.Record("coins_credited", {{"coins", coins},
                                   {"multiplier", static_cast<int>(multiplier)},
                                   {"credited", credited},
-                                  {"balance", balance}});
+                                  {"balance", balance},
+                                  {"rewarded", rewarded}});
     log.Record("session_end", {{"level", level},
                                {"layout", layout},
                                {"result", won ? "won" : "failed"},
                                {"multiplier", static_cast<int>(multiplier)},
                                {"coins", coins},
                                {"credited", credited},
+                               {"rewarded", rewarded},
                                {"place", place},
                                {"seconds", seconds}});
   });

@@ -74,6 +74,8 @@ class SceneManager : public Cloneable<SceneManager> {
   void SetBotFinished(bool isFinished);
   void GainCoin(Vec3 pos);
   void EndSession();
+  // As EndSession, with the credit multiplied by `creditFactor` (a rewarded ad watched to the end).
+  void EndSession(float creditFactor);
 
   // --- level construction
   void SetupGame(int level);

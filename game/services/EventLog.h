@@ -16,10 +16,13 @@
 //   bot_finished      place (int)
 //   bonus_stage       wings (int: wings the player brought to the bonus stage)
 //   win               multiplier (int)
-//   coins_credited    coins (int: the session's coins), multiplier (int), credited (int), balance (int)
+//   coins_credited    coins (int: the session's coins), multiplier (int), credited (int), balance (int),
+//                     rewarded (bool: a rewarded ad was watched, so the credit is four times)
+//   rewarded_ad       outcome (string: "watched" | "skipped" | "failed") — the answer to the success
+//                     screen's rewarded button, before the session closes
 //   level             level (int), layout (int)               — a session's level was built
 //   session_end       level (int), layout (int), result (string: "won" | "failed"), multiplier (int),
-//                     coins (int), credited (int), place (int), seconds (float: game time from the
+//                     coins (int), credited (int), rewarded (bool), place (int), seconds (float: game time from the
 //                     start of play to the result screen's request)
 //   counter_failed    object (string), reason (string) — a seconds counter's label holds no number;
 //                     recorded when its steps start failing, not at every failed step

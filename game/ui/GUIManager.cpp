@@ -20,6 +20,7 @@
 #include "game/ui/LevelSuccessSection.h"
 #include "game/ui/LevelsSection.h"
 #include "game/ui/UiElements.h"
+#include "platform/ads/RewardedAds.h"
 #include "platform/assets/FileNotFoundError.h"
 #include "platform/assets/Resources.h"
 #include "platform/camera/Camera.h"
@@ -203,8 +204,24 @@ void GUIManager::EndSessionWith(bool success, ButtonType buttonType) {
   if (buttonType != ButtonType::Rewarded && buttonType != ButtonType::Normal) {
     throw std::out_of_range("buttonType: " + std::to_string(static_cast<int>(buttonType)));
   }
+  // The success screen's rewarded button promises four times the coins: with an ad network behind
+  // the page it asks for an ad and keeps the promise only for an ad watched to the end. The session
+  // stays open until the answer, so its result is written once, with the credit it earned.
+  if (success && buttonType == ButtonType::Rewarded) {
+    Ref<GUIManager> self(this);
+    const bool asked = RewardedAds::Of(engine()).Show([self](RewardedAdOutcome outcome) {
+      if (!self) return;
+      self->engine().Service<EventLog>().Record("rewarded_ad", {{"outcome", RewardedAdOutcomeName(outcome)}});
+      self->CloseSession(true, outcome == RewardedAdOutcome::Watched ? RewardedCoinMultiplier : 1.0f);
+    });
+    if (asked) return;
+  }
+  CloseSession(success, 1.0f);
+}
+
+void GUIManager::CloseSession(bool success, float creditFactor) {
   // A screen shown without a running session (a screen test, the benchmark) has nothing to end.
-  if (sceneManager) sceneManager->EndSession();
+  if (sceneManager) sceneManager->EndSession(creditFactor);
   if (levelManager) {
     if (success) {
       levelManager->OnLevelSuccess();

@@ -199,6 +199,8 @@ class GUIManager : public Cloneable<GUIManager> {
  private:
   void FindPeers();
   void EndSessionWith(bool success, ButtonType buttonType);
+  // Ends the session with its credit times `creditFactor`, records the outcome, back to the map.
+  void CloseSession(bool success, float creditFactor);
 
   std::unique_ptr<LevelSuccessSection> success_;
   std::unique_ptr<LevelFailedSection> failed_;

@@ -1,0 +1,10 @@
+// The provider that has nothing to show.
+#include "platform/ads/NullRewardedAdProvider.h"
+
+namespace ff {
+
+void NullRewardedAdProvider::Show(Answer answer) {
+  if (answer) answer(RewardedAdOutcome::Failed);
+}
+
+}  // namespace ff
