@@ -9,6 +9,7 @@
 #include "game/services/EventLog.h"
 #include "game/services/ServiceComponents.h"
 #include "game/ui/ScreenComponents.h"
+#include "platform/ads/RewardedAds.h"
 #include "platform/anim/AnimComponents.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/assets/ComponentRegistry.h"
@@ -63,6 +64,7 @@ void InstallGameServices(Engine& engine) {
   engine.Service<TweenManager>();
   engine.Service<AnimatorSystem>();
   engine.Service<AudioOutput>();
+  engine.Service<RewardedAds>();
   engine.Service<CameraSystem>();
   engine.Service<UiSystem>();
   engine.Service<EventLog>();

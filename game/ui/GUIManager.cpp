@@ -70,6 +70,8 @@ Slider* GUIManager::LevelProgressBar() const { return levelProgressBar_.Get(); }
 void GUIManager::SetLevelProgressBar(Slider* slider) { levelProgressBar_ = slider; }
 
 void GUIManager::OnCreate() {
+  // The ad service is a frame system: made now, not from a click inside the frame's system loop.
+  RewardedAds::Of(engine());
   SceneObject& self = gameObject();
   SceneObject& safeArea = UiElements::Child(self, "SafeArea");
   _audioManager = scene().FindComponentWithTag<AudioManager>("AudioManager");
