@@ -151,8 +151,22 @@ void Autopilot::OnResultScreen(Engine& engine) {
     Up(engine);  // the button clicks on the release
     return;
   }
+  if (resultFrames_ < ResultWaitFrames || !button) return;
+  // The success screen's rewarded button pulses, so the steady normal button says when the screen is
+  // up; it is pressed again now and then for as long as the screen stays (an ad may hold it there).
+  Vec2 rewarded(0.0f);
+  SceneObject* holder = engine.scene().FindWithTag("GUIManager");
+  GUIManager* gui = holder != nullptr ? holder->GetComponent<GUIManager>() : nullptr;
+  if (pressRewarded && gui != nullptr && gui->guiActiveState == UIState::SucessLevel &&
+      gui->ResultButtonScreenPoint(ButtonType::Rewarded, rewarded)) {
+    if (resultPressed_ && resultFrames_ - pressedAt_ < RewardedRetryFrames) return;
+    Down(engine, rewarded);
+    resultPressed_ = true;
+    pressedAt_ = resultFrames_;
+    return;
+  }
   // One press, once the button has grown in and stands still.
-  if (resultPressed_ || resultFrames_ < ResultWaitFrames || !button) return;
+  if (resultPressed_) return;
   Down(engine, button->center());
   resultPressed_ = true;
 }

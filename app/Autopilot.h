@@ -47,6 +47,10 @@ class Autopilot {
   // A runner that pays chasers no heed: it neither steers around them nor aims for a bumper. The
   // chasers' tables measure it beside the one that does.
   bool ignoreChasers = false;
+  // Takes the success screen's rewarded button instead of the normal one, and presses it again every
+  // RewardedRetryFrames while the screen stays up, as an impatient player would during an ad.
+  bool pressRewarded = false;
+  static constexpr int RewardedRetryFrames = 20;
 
   // Call right before engine.Frame(realDelta): looks at the scene as the last frame left it and
   // moves the finger for the coming frame.
@@ -113,6 +117,7 @@ class Autopilot {
   int presses_ = 0;
   ResultButtonWatch resultButton_;
   bool resultPressed_ = false;  // the shown result screen's button has had its one press
+  int pressedAt_ = 0;           // resultFrames_ at the last press
   float wantedHeading_ = 0.0f;
   // The runner's wanted heading as the drags fed so far make it, and the runner it belongs to.
   Ref<SceneObject> headingOf_;

@@ -52,6 +52,7 @@ std::string UsageText() {
          "                        after about 0.2 s, aims imperfectly and lifts its finger between drags\n"
          "  --fps N               the headless frame rate (default 60)\n"
          "  --jitter F            headless frames last 1/N s times 1 +- up to F (0 to 0.9, seeded)\n"
+         "  --rewarded            the autopilot presses the success screen's rewarded button\n"
          "  --levels N            stop after N finished sessions\n"
          "  --start-level N       set the player record's level to N before playing (layout tables)\n"
          "  --seconds S           stop after S seconds of game time\n"
@@ -100,6 +101,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return r;
       }
       (fps ? o.fps : o.jitter) = x;
+    } else if (a == "--rewarded") {
+      o.rewarded = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--version") {

@@ -16,6 +16,7 @@ struct Options {
   bool autoplayPerson = false;  // --autoplay=person: the person-like player instead of the autopilot
   double fps = 60.0;            // the headless display's frame rate
   double jitter = 0.0;          // each headless frame lasts 1/fps times 1 +- up to this share (seeded)
+  bool rewarded = false;  // the autopilot takes the success screen's rewarded button
   bool help = false;
   bool version = false;
   std::optional<int> levels;

@@ -200,6 +200,7 @@ int RunScreenshot(const Options& options) {
     if (options.autoplay) {
       autopilot.emplace();
       autopilot->ignoreChasers = options.ignoreChasers;
+      autopilot->pressRewarded = options.rewarded;
     }
     const double at = *options.screenshotAt;
     // Game time stands still while the game pauses itself; real time bounds the wait all the same.
@@ -267,6 +268,7 @@ int RunDesktop(const Options& options) {
     } else if (options.autoplay) {
       autopilot.emplace();
       autopilot->ignoreChasers = options.ignoreChasers;
+      autopilot->pressRewarded = options.rewarded;
     }
 
     using Clock = std::chrono::steady_clock;

@@ -100,6 +100,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     } else if (options.autoplay) {
       autopilot.emplace(recording);
       autopilot->ignoreChasers = options.ignoreChasers;
+      autopilot->pressRewarded = options.rewarded;
     }
     // The display's cadence: fixed, or jittered by a generator of its own so the game's draws stay
     // the same for a seed.

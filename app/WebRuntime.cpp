@@ -26,12 +26,14 @@
 #include "app/DesktopRuntime.h"
 #include "app/SessionResults.h"
 #include "app/WebCanvas.h"
+#include "app/WebHost.h"
 #include "game/GameComponents.h"
 #include "game/flow/SceneManager.h"
 #include "game/services/EventLog.h"
 #include "game/services/PlayerPreferences.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/UIState.h"
+#include "platform/ads/RewardedAds.h"
 #include "platform/assets/FileNotFoundError.h"
 #include "platform/assets/Resources.h"
 #include "platform/assets/SceneAsset.h"
@@ -76,6 +78,7 @@ struct WebGame {
   std::unique_ptr<Engine> engine;
   std::unique_ptr<SessionResults> results;
   std::unique_ptr<GlRenderer> renderer;
+  std::unique_ptr<WebHost> host;
   std::optional<Autopilot> autopilot;
   LocalStorageStore* record = nullptr;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
@@ -87,6 +90,7 @@ struct WebGame {
   bool visible = true;  // the page is shown
   bool upright = true;  // not a phone on its side (the page shows its turn screen then)
   bool audioUnlocked = false;
+  bool soundOn = false;  // what the sound contexts were last told
   bool announcedReady = false;
   bool started = false;  // the scene is set up (on a phone on its side, only once it is upright)
   bool failed = false;
@@ -165,11 +169,24 @@ void FingerUp(WebGame& g, long id, std::optional<std::pair<double, double>> at) 
   g.engine->input().PointerUp(at ? FingerAt(g, at->first, at->second) : g.engine->input().FedPosition());
 }
 
+// Sound plays once a gesture has unlocked it, while the page is seen, unless the host muted the game
+// or a rewarded ad is running.
+void ApplySound(WebGame& g) {
+  const bool on = g.audioUnlocked && g.visible && g.upright && !(g.host && g.host->HoldsSound());
+  if (on == g.soundOn) return;
+  g.soundOn = on;
+  if (on) {
+    ff_web_resume_audio();
+  } else {
+    ff_web_suspend_audio();
+  }
+}
+
 // Browsers start every AudioContext suspended and resume one only inside a user's gesture.
 void UnlockAudio(WebGame& g) {
   if (g.audioUnlocked) return;
   g.audioUnlocked = true;
-  ff_web_resume_audio();
+  ApplySound(g);
 }
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
@@ -244,11 +261,11 @@ void SetShown(WebGame& g, bool visible, bool upright) {
   if (was == now) return;
   if (!now) {
     if (g.finger != WebGame::NoFinger) FingerUp(g, g.finger, std::nullopt);
-    ff_web_suspend_audio();
   } else {
     g.lastTickMs = -1.0;
-    if (g.audioUnlocked) ff_web_resume_audio();
   }
+  ApplySound(g);
+  if (g.host) g.host->SetVisible(now);
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
@@ -284,7 +301,11 @@ void Tick(void*) {
     const double real = g.lastTickMs < 0.0 ? 1.0 / fps : std::min((nowMs - g.lastTickMs) / 1000.0, MaxRealDelta);
     g.lastTickMs = nowMs;
     FitCanvas(g);
-    if (g.visible && g.upright) {
+    ApplySound(g);
+    // A pause the host asked for holds the game as a hidden page does.
+    const bool held = g.host && g.host->paused();
+    if (held && g.finger != WebGame::NoFinger) FingerUp(g, g.finger, std::nullopt);
+    if (g.visible && g.upright && !held) {
       if (g.autopilot) g.autopilot->BeforeFrame(*g.engine, real);
       g.engine->Frame(real);
     }
@@ -293,6 +314,7 @@ void Tick(void*) {
     if (!g.announcedReady && Ready(*g.engine)) {
       g.announcedReady = true;
       ff_web_ready();
+      if (g.host) g.host->GameReady();
     }
   } catch (const std::exception& e) {
     Fail(e.what());
@@ -324,6 +346,7 @@ void SetUpGame(WebGame& g) {
   // The page reads sessions through the listener; a growing window would only cost memory.
   log.SetCapacity(0);
   g.results = std::make_unique<SessionResults>(log);
+  g.host = std::make_unique<WebHost>(engine);
   g.record = &StoreFactory::InstallBrowserRecord(engine, console);
   if (g.options.startLevel) g.record->SetInt(PlayerPreferences::LEVEL, *g.options.startLevel);
   try {
@@ -341,7 +364,10 @@ void StartGame(WebGame& g) {
   FitCanvas(g);
   SetUpGame(g);
   g.renderer = std::make_unique<GlRenderer>(*g.engine);
-  if (g.options.autoplay) g.autopilot.emplace();
+  if (g.options.autoplay) {
+    g.autopilot.emplace();
+    g.autopilot->pressRewarded = g.options.rewarded;
+  }
   g.started = true;
 }
 
@@ -400,6 +426,10 @@ std::string WebStateJson(Engine& engine, const SessionResults& results, bool per
   state["lastResult"] = nullptr;
   if (results.count() > 0) state["lastResult"] = results.finished().back().result;
   state["storage"] = persistent ? "localStorage" : "memory";
+  state["hudCoins"] = gui != nullptr ? gui->coinCounter() : 0;
+  state["time"] = engine.time().Now();
+  const RewardedAds* ads = engine.FindService<RewardedAds>();
+  state["ad"] = ads != nullptr && ads->showing();
   return state.dump();
 }
 
@@ -436,7 +466,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ff_web_state() {
   using ff::app::game;
   if (game == nullptr || !game->engine || !game->results) {
     text = R"({"ready":false,"uiState":"Preload","level":1,"coins":0,"playing":false,"heading":null,)"
-           R"("sessionsEnded":0,"lastResult":null,"storage":"memory"})";
+           R"("sessionsEnded":0,"lastResult":null,"storage":"memory","hudCoins":0,"time":0,"ad":false})";
   } else {
     text = ff::app::WebStateJson(*game->engine, *game->results, game->record != nullptr && game->record->persistent());
   }

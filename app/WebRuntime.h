@@ -25,7 +25,7 @@ int RunWeb(const Options& options);
 void ReportWebFailure(const std::string& message);
 
 // The page's view of the game as a JSON object: ready, uiState, level, coins, playing, heading,
-// sessionsEnded, lastResult, storage. `results` and `persistent` describe what the engine alone
+// sessionsEnded, lastResult, storage, hudCoins, time, ad. `results` and `persistent` describe what the engine alone
 // does not know.
 std::string WebStateJson(Engine& engine, const SessionResults& results, bool persistent);
 

@@ -50,6 +50,7 @@ function(ff_web_game target)
     -sEXPORTED_FUNCTIONS=_main,_ff_web_state
     -sEXPORTED_RUNTIME_METHODS=UTF8ToString
     "SHELL:--js-library ${CMAKE_SOURCE_DIR}/app/WebRuntime.js"
+    "SHELL:--js-library ${CMAKE_SOURCE_DIR}/app/WebHost.js"
     "SHELL:--preload-file ${FF_RESOURCES_DIR}@/resources"
     "SHELL:--preload-file ${FF_WEB_FONT_CUT}@/fonts/interface.ttf")
   if(FF_WEB_DEBUG)
@@ -61,7 +62,7 @@ function(ff_web_game target)
   # A changed resource, font or JS library must repack and relink.
   file(GLOB_RECURSE resource_files CONFIGURE_DEPENDS ${FF_RESOURCES_DIR}/*)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-    ${resource_files} ${FF_WEB_FONT_CUT} ${CMAKE_SOURCE_DIR}/app/WebRuntime.js)
+    ${resource_files} ${FF_WEB_FONT_CUT} ${CMAKE_SOURCE_DIR}/app/WebRuntime.js ${CMAKE_SOURCE_DIR}/app/WebHost.js)
   target_link_libraries(${target} PRIVATE ff_sfx_set ff_sprite_set)
   # Code that runs at start-up or while a level is built (the generators, resource loading) or
   # around the frame rather than in it (the front-end: set-up, events, the page's state, the test
