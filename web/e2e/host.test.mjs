@@ -167,20 +167,17 @@ test('the host hears of play in order and its pause and mute are obeyed', { time
   await waitFor(page, () => window.__audio.every((c) => c.state === 'running'), null, 10000);
 
   const seen = (await calls()).map((c) => (typeof c[1] === 'string' ? `${c[0]}:${c[1]}` : c[0]));
-  // Each level: start, stop at its result, the level's end (after the ad, for a win).
-  const perLevel = [];
-  let i = seen.indexOf('gameReady');
-  assert.equal(i, 0, seen.join(' '));
-  for (const c of seen.slice(1)) perLevel.push(c);
-  const text = perLevel.join(' ');
-  for (let n = 0; n < 3; n++) {
-    assert.match(text, /gameplayStart:level_start gameplayStop:result (showRewardedAd )?levelEnd/, text);
-  }
+  assert.equal(seen[0], 'gameReady', seen.join(' '));
+  const text = seen.slice(1).join(' ');
+  // Each level: start, stop at its result, the ad for a win, then the level's end.
+  const levelsSeen = text.match(/gameplayStart:level_start gameplayStop:result (showRewardedAd )?levelEnd/g) || [];
+  assert.ok(levelsSeen.length >= 3, text);
+  assert.equal(levelsSeen.filter((l) => l.includes('showRewardedAd')).length, 3, text);
   assert.ok(text.endsWith('gameplayStart:level_start gameplayStop:hidden gameplayStart:visible ' +
     'gameplayStop:paused gameplayStart:resumed'), text);
   // Nothing but these, and never two starts or two stops in a row.
   let playing = false;
-  for (const c of perLevel) {
+  for (const c of seen.slice(1)) {
     if (c.startsWith('gameplayStart')) { assert.ok(!playing, text); playing = true; }
     if (c.startsWith('gameplayStop')) { assert.ok(playing, text); playing = false; }
     if (c === 'levelEnd' || c === 'showRewardedAd') assert.ok(!playing, text);
