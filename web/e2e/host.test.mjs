@@ -83,7 +83,6 @@ test('rewarded ads: watched credits four times, skipped or failed once; the game
       return st.sessionsEnded > n && st.ready;
     }, prev.sessionsEnded, READY_MS);
     const end = (await calls()).filter((c) => c[0] === 'levelEnd').pop()[1];
-    levels.push({ answer, end, before: prev, after: done });
     t.diagnostic(`ad answered ${answer}: ${JSON.stringify(end)}`);
 
     const factor = answer === true ? 4 : 1;
@@ -96,6 +95,8 @@ test('rewarded ads: watched credits four times, skipped or failed once; the game
     assert.equal(done.level, prev.level + 1);
     assert.ok(done.time > b.time, 'time runs again');
     await waitFor(page, () => window.__audio.every((c) => c.state === 'running'), null, 10000);
+    // A level without coins pays 0 whatever the answer: that answer is given again on the next one.
+    if (end.coins > 0) levels.push({ answer, end, before: prev, after: done });
   }
   t.diagnostic(`three answered ads in ${((Date.now() - started) / 1000).toFixed(0)} s`);
   assert.deepEqual(errors, []);
@@ -105,6 +106,7 @@ test('analytics made offline wait in localStorage and arrive once the page is ba
   assert.equal(levels.length, 3, 'needs the levels played above');
   const offlineLevel = String(levels[2].before.level);
   const arrived = () => collector.events.filter((e) => e.event === 'session_end' && String(e.level) === offlineLevel);
+  // (A level answered offline and given again for want of coins is in the queue too.)
   await sleep(2500);
   assert.equal(arrived().length, 0, 'nothing goes out offline');
   const waiting = await queued();
@@ -172,7 +174,7 @@ test('the host hears of play in order and its pause and mute are obeyed', { time
   // Each level: start, stop at its result, the ad for a win, then the level's end.
   const levelsSeen = text.match(/gameplayStart:level_start gameplayStop:result (showRewardedAd )?levelEnd/g) || [];
   assert.ok(levelsSeen.length >= 3, text);
-  assert.equal(levelsSeen.filter((l) => l.includes('showRewardedAd')).length, 3, text);
+  assert.ok(levelsSeen.filter((l) => l.includes('showRewardedAd')).length >= 3, text);
   assert.ok(text.endsWith('gameplayStart:level_start gameplayStop:hidden gameplayStart:visible ' +
     'gameplayStop:paused gameplayStart:resumed'), text);
   // Nothing but these, and never two starts or two stops in a row.
