@@ -87,7 +87,11 @@ mergeInto(LibraryManager.library, {
       FFHost.queue.push(event);
       if (FFHost.queue.length > FFHost.maxQueue) FFHost.queue.splice(0, FFHost.queue.length - FFHost.maxQueue);
       FFHost.save();
-      if (FFHost.timer === null) FFHost.timer = setTimeout(function() { FFHost.timer = null; FFHost.flush(); }, FFHost.delayMs);
+      if (FFHost.timer !== null) return;
+      FFHost.timer = setTimeout(function() {
+        FFHost.timer = null;
+        FFHost.flush();
+      }, FFHost.delayMs);
     },
 
     // Sends what is queued, a batch at a time, while the browser says it is online.
@@ -99,7 +103,8 @@ mergeInto(LibraryManager.library, {
         var body = JSON.stringify({ 'events': events });
         if (typeof navigator.sendBeacon === 'function') {
           var taken = false;
-          try { taken = navigator.sendBeacon(FFHost.collector, new Blob([body], { type: 'text/plain;charset=UTF-8' })); } catch (e) {}
+          var blob = new Blob([body], { type: 'text/plain;charset=UTF-8' });
+          try { taken = navigator.sendBeacon(FFHost.collector, blob); } catch (e) {}
           if (!taken) return;  // the browser's beacon budget is spent: next time
           FFHost.queue.splice(0, events.length);
           FFHost.save();

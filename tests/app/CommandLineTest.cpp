@@ -7,9 +7,9 @@ namespace ff::app {
 namespace {
 
 TEST(CommandLineTest, GoodOptionsParse) {
-  const ParseResult r = ParseCommandLine({"--headless", "--autoplay", "--rewarded", "--levels", "3", "--seconds", "12.5",
-                                          "--seed", "18446744073709551615", "--data-dir", "/tmp/x", "--events",
-                                          "e.jsonl", "--input", "in.json", "--ignore-chasers"});
+  const ParseResult r = ParseCommandLine({"--headless", "--autoplay", "--rewarded", "--levels", "3", "--seconds",
+                                          "12.5", "--seed", "18446744073709551615", "--data-dir", "/tmp/x",
+                                          "--events", "e.jsonl", "--input", "in.json", "--ignore-chasers"});
   ASSERT_TRUE(r.ok()) << r.error;
   EXPECT_TRUE(r.options.headless);
   EXPECT_TRUE(r.options.autoplay);
