@@ -49,7 +49,7 @@ TEST_F(RewardedAutopilot, TakesTheButtonItWasToldTo) {
     SCOPED_TRACE(rewarded ? "--rewarded" : "normal");
     events().Clear();
     app::Autopilot pilot;
-    pilot.SetPressRewarded(rewarded);
+    pilot.pressRewarded = rewarded;
     ASSERT_TRUE(PlayOneLevel(pilot)) << ::testing::PrintToString(EventNames());
     const EventLog::Event* end = events().Last("session_end");
     ASSERT_EQ(end->String("result"), "won");
