@@ -4,10 +4,12 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
-#include <nlohmann/json.hpp>
 
 #include "platform/ads/RewardedAds.h"
 #include "platform/analytics/AnalyticsService.h"
@@ -28,7 +30,33 @@ namespace {
 
 WebHost* host = nullptr;
 
-std::string Dump(const nlohmann::json& j) { return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
+// The few values sent are numbers, flags and short texts of the game's own; text is escaped all the
+// same, so nothing the game names can break the JSON.
+std::string Quote(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+      out += buf;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string Number(double value) {
+  if (!std::isfinite(value)) return "null";
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.6g", value);
+  return buf;
+}
+
+const char* Flag(bool value) { return value ? "true" : "false"; }
 
 // The host's ad network: one ad at a time, answered through ff_host_ad_answer.
 class HostAds final : public RewardedAdProvider {
@@ -54,18 +82,13 @@ HostAds* ads = nullptr;
 class HostAnalytics final : public AnalyticsService {
  public:
   void GameStarted(std::string_view level) override {
-    nlohmann::json j;
-    j["event"] = GameStartedEvent;
-    j["level"] = std::string(level);
-    ff_host_event(Dump(j).c_str());
+    const std::string j = "{\"event\":" + Quote(GameStartedEvent) + ",\"level\":" + Quote(level) + "}";
+    ff_host_event(j.c_str());
   }
   void GameFinished(bool levelCompleted, float score, std::string_view level) override {
-    nlohmann::json j;
-    j["event"] = GameFinishedEvent;
-    j["level_completed"] = levelCompleted;
-    j["score"] = score;
-    j["level"] = std::string(level);
-    ff_host_event(Dump(j).c_str());
+    const std::string j = "{\"event\":" + Quote(GameFinishedEvent) + ",\"level_completed\":" + Flag(levelCompleted) +
+                          ",\"score\":" + Number(score) + ",\"level\":" + Quote(level) + "}";
+    ff_host_event(j.c_str());
   }
 };
 
@@ -86,17 +109,13 @@ void WebHost::OnEvent(const EventLog::Event& e) {
     inGame_ = e.String("state") == "InGame";
     UpdateGameplay(inGame_ ? "level_start" : "result");
   } else if (e.name == "session_end") {
-    nlohmann::json j;
-    j["level"] = e.Int("level");
-    j["result"] = e.String("result");
-    j["coins"] = e.Int("coins");
-    j["multiplier"] = e.Int("multiplier");
-    j["credited"] = e.Int("credited");
-    j["rewarded"] = e.Bool("rewarded");
-    j["seconds"] = e.Float("seconds");
-    ff_host_notify("levelEnd", Dump(j).c_str());
-    j["event"] = "session_end";
-    ff_host_event(Dump(j).c_str());
+    const std::string fields = "\"level\":" + std::to_string(e.Int("level")) + ",\"result\":" + Quote(e.String("result")) +
+                               ",\"coins\":" + std::to_string(e.Int("coins")) +
+                               ",\"multiplier\":" + std::to_string(e.Int("multiplier")) +
+                               ",\"credited\":" + std::to_string(e.Int("credited")) +
+                               ",\"rewarded\":" + Flag(e.Bool("rewarded")) + ",\"seconds\":" + Number(e.Float("seconds"));
+    ff_host_notify("levelEnd", ("{" + fields + "}").c_str());
+    ff_host_event(("{\"event\":\"session_end\"," + fields + "}").c_str());
   }
 }
 
@@ -105,7 +124,7 @@ void WebHost::UpdateGameplay(const char* reason) {
   const bool now = inGame_ && visible_ && !paused_;
   if (now == gameplay_) return;
   gameplay_ = now;
-  ff_host_notify(now ? "gameplayStart" : "gameplayStop", Dump(nlohmann::json(reason)).c_str());
+  ff_host_notify(now ? "gameplayStart" : "gameplayStop", Quote(reason).c_str());
 }
 
 void WebHost::SetPaused(bool paused) {
