@@ -109,11 +109,13 @@ void WebHost::OnEvent(const EventLog::Event& e) {
     inGame_ = e.String("state") == "InGame";
     UpdateGameplay(inGame_ ? "level_start" : "result");
   } else if (e.name == "session_end") {
-    const std::string fields = "\"level\":" + std::to_string(e.Int("level")) + ",\"result\":" + Quote(e.String("result")) +
+    const std::string fields = "\"level\":" + std::to_string(e.Int("level")) +
+                               ",\"result\":" + Quote(e.String("result")) +
                                ",\"coins\":" + std::to_string(e.Int("coins")) +
                                ",\"multiplier\":" + std::to_string(e.Int("multiplier")) +
                                ",\"credited\":" + std::to_string(e.Int("credited")) +
-                               ",\"rewarded\":" + Flag(e.Bool("rewarded")) + ",\"seconds\":" + Number(e.Float("seconds"));
+                               ",\"rewarded\":" + Flag(e.Bool("rewarded")) +
+                               ",\"seconds\":" + Number(e.Float("seconds"));
     ff_host_notify("levelEnd", ("{" + fields + "}").c_str());
     ff_host_event(("{\"event\":\"session_end\"," + fields + "}").c_str());
   }
