@@ -154,5 +154,42 @@ TEST_F(ProgramRunTest, SettingsChosenInOneLaunchHoldInTheNext) {
   EXPECT_EQ(second.err, "") << "the desktop build says nothing about haptics or settings";
 }
 
+// The autopilot wins some levels, which leaves the best runs of their layouts in the record; the
+// next launches (the same seed, copies of that record) play those layouts again, once with their
+// ghosts and once with the ghost switched off: every event of the game, and every result line, is
+// the same in both.
+TEST_F(ProgramRunTest, TheGhostChangesNoEventOfARace) {
+  const std::vector<std::string> play = {"--autoplay", "--levels", "4", "--seed", "11"};
+  const Exit first = Play(Data("a"), play);
+  ASSERT_EQ(first.code, 0) << first.err;
+  int stored = 0;
+  {
+    auto record = Record(Data("a"));
+    for (int layout = 1; layout <= 4; ++layout) {
+      std::string why;
+      const std::string text = record->GetString(GhostRecording::Key(layout), "");
+      if (text.empty()) continue;
+      EXPECT_TRUE(GhostRecording::Decode(text, layout, why)) << layout << ": " << why;
+      ++stored;
+    }
+  }
+  ASSERT_GE(stored, 2) << "the autopilot won at least two layouts:\n" << first.out;
+
+  fs::copy(Data("a"), Data("with"), fs::copy_options::recursive);
+  fs::copy(Data("a"), Data("without"), fs::copy_options::recursive);
+  Record(Data("without"))->SetInt(GameSettings::GHOST_ON, 0);
+  const Exit with = Play(Data("with"), play);
+  const Exit without = Play(Data("without"), play);
+  ASSERT_EQ(with.code, 0) << with.err;
+  ASSERT_EQ(without.code, 0) << without.err;
+  ASSERT_GT(with.events.size(), 100u);
+  EXPECT_EQ(with.out, without.out);
+  ASSERT_EQ(with.events.size(), without.events.size());
+  for (std::size_t i = 0; i < with.events.size(); ++i) {
+    ASSERT_EQ(with.events[i], without.events[i]) << "event " << i;
+  }
+  EXPECT_EQ(with.err, "");
+}
+
 }  // namespace
 }  // namespace ff
