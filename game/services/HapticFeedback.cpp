@@ -1,0 +1,25 @@
+// The game's vibration patterns and their rules.
+#include "game/services/HapticFeedback.h"
+
+#include "game/services/GameSettings.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Haptics.h"
+
+namespace ff {
+
+HapticFeedback& HapticFeedback::Of(Engine& engine) { return engine.Service<HapticFeedback>(); }
+
+void HapticFeedback::WingPickup() {
+  const double now = engine_.time().Now();
+  if (lastTick_ >= 0.0 && now - lastTick_ < TickSpacingSeconds - 1e-6) return;
+  if (!GameSettings::Of(engine_).vibrationOn() || !Haptics::Of(engine_).available()) return;
+  lastTick_ = now;
+  Send({TickMillis});
+}
+
+void HapticFeedback::Send(std::initializer_list<int> pattern) {
+  if (!GameSettings::Of(engine_).vibrationOn()) return;
+  Haptics::Of(engine_).Vibrate(pattern);
+}
+
+}  // namespace ff
