@@ -27,10 +27,9 @@ void GhostRunner::OnCreate() {
   SceneObject& ghost = scene().CreateObject(GhostObjName);
   SceneObject& body = scene().CreateObject("Body", &ghost);
   body.transform().SetLocalPosition(Vec3(0.0f, 1.0f, 0.0f));
-  body.transform().SetLocalScale(Vec3(0.9f, 1.0f, 0.9f));
   MeshRenderer& renderer = body.AddComponent<MeshRenderer>();
   renderer.mesh = GhostMesh;
-  renderer.SetColor(Color(0.78f, 0.9f, 1.0f, 1.0f));
+  renderer.SetColor(Color(0.4f, 0.75f, 1.0f, GhostAlpha));
   ghost.SetActive(false);
   ghost_ = ghost;
 }

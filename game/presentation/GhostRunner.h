@@ -14,6 +14,7 @@
 #include <set>
 
 #include "game/flow/SceneState.h"
+#include "game/presentation/CharacterRig.h"
 #include "game/services/GhostRecording.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
@@ -26,7 +27,9 @@ class SceneManager;
 class GhostRunner : public Cloneable<GhostRunner> {
  public:
   static constexpr const char* GhostObjName = "PlayerGhost";
-  static constexpr const char* GhostMesh = "Ghost";
+  // Drawn as a runner (the runners' rig), see-through.
+  static constexpr const char* GhostMesh = CharacterRig::MeshName;
+  static constexpr float GhostAlpha = 0.6f;
   // The win stage's flight and the first seconds after it belong to the run; a player resting on
   // the success screen does not.
   static constexpr double AfterFinishSeconds = 3.0;

@@ -9,8 +9,10 @@ namespace ff {
 
 HapticFeedback& HapticFeedback::Of(Engine& engine) { return engine.Service<HapticFeedback>(); }
 
+// Spaced in real time: the device buzzes in the player's time, and one frame of a slow phone may
+// run several physics steps, and pick up several wings, at one moment.
 void HapticFeedback::WingPickup() {
-  const double now = engine_.time().Now();
+  const double now = engine_.time().RealNow();
   if (lastTick_ >= 0.0 && now - lastTick_ < TickSpacingSeconds - 1e-6) return;
   if (!GameSettings::Of(engine_).vibrationOn() || !Haptics::Of(engine_).available()) return;
   lastTick_ = now;

@@ -1,5 +1,5 @@
-// What the player feels: a light tick for a wing picked up (at most one every 100 ms, so a row of
-// wings is a buzz and not a blur), a short pulse for a gate or a speed booster, a strong one for a
+// What the player feels: a light tick for a wing picked up (at most one every 100 ms of real time, so
+// a row of wings is a buzz and not a blur), a short pulse for a gate or a speed booster, a strong one for a
 // death and a little pattern for a win. Passed to the engine's vibration service, which does
 // nothing where the device cannot vibrate; nothing at all while vibration is switched off.
 #pragma once

@@ -55,11 +55,20 @@ TEST_F(HapticFeedbackTest, WingTicksAreAtLeastATenthOfASecondApart) {
   for (int frame = 0; frame < 30; ++frame) {
     const std::size_t before = sent.size();
     haptics().WingPickup();
-    if (sent.size() > before) at.push_back(engine.time().Now());
+    if (sent.size() > before) at.push_back(engine.time().RealNow());
     Frame();
   }
   ASSERT_EQ(at.size(), 5u);
   for (std::size_t i = 1; i < at.size(); ++i) EXPECT_GE(at[i] - at[i - 1], 0.1 - 1e-6);
+  // Real time, not game time: with the game running three times as fast, 50 ms apart is too close.
+  sent.clear();
+  Frame(0.25);
+  engine.time().SetScale(3.0f);
+  haptics().WingPickup();
+  Frame(0.05);
+  haptics().WingPickup();
+  EXPECT_EQ(sent.size(), 1u);
+  engine.time().SetScale(1.0f);
   // A gate in between is not held back by the ticks.
   haptics().WingPickup();
   haptics().Gate();
