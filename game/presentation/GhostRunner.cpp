@@ -36,8 +36,14 @@ void GhostRunner::OnCreate() {
 
 void GhostRunner::OnStart() { session_ = scene().FindComponentWithTag<SceneManager>("SceneManager"); }
 
+// A game closed right after a won session's result was pressed (the headless runner stops as soon
+// as its last session has ended) would otherwise lose that run: no step came to see the session end.
 void GhostRunner::OnDestroy() {
   if (ghost_) scene().Destroy(*ghost_);
+  const PlayerPreferences* record = engine().FindService<PlayerPreferences>();
+  if (won_ && playing_ && record != nullptr && record->coins() != balanceAtStart_ && !record->writingSessionResult()) {
+    StoreIfBest();
+  }
 }
 
 // Every step: the session's state as play left it in the last one. The start press comes in some

@@ -173,6 +173,8 @@ TEST_F(ProgramRunTest, TheGhostChangesNoEventOfARace) {
       ++stored;
     }
   }
+  // The last session's too: the program ends right after it, and its run is kept all the same.
+  ASSERT_EQ(stored, static_cast<int>(Containing(Lines(first.out), "\"result\":\"won\"").size())) << first.out;
   ASSERT_GE(stored, 2) << "the autopilot won at least two layouts:\n" << first.out;
 
   fs::copy(Data("a"), Data("with"), fs::copy_options::recursive);
