@@ -14,7 +14,10 @@ constexpr std::string_view Magic = "FFG1";
 constexpr std::size_t BytesPerSample = 7;
 constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-int Centimetres(float metres) { return static_cast<int>(std::lround(static_cast<double>(metres) * 100.0)); }
+// Kept to a thousand kilometres either way, so no step of the path can overflow.
+int Centimetres(float metres) {
+  return static_cast<int>(std::lround(std::clamp(static_cast<double>(metres), -1e6, 1e6) * 100.0));
+}
 
 int HeadingByte(float degrees) {
   const double turn = std::fmod(std::fmod(static_cast<double>(degrees), 360.0) + 360.0, 360.0) / 360.0;
@@ -126,6 +129,11 @@ std::string GhostRecording::Encode() const {
   int px = 0, py = 0, pz = 0;
   std::size_t kept = 0;
   for (const Sample& s : samples) {
+    // A position or heading of no number is no run either.
+    if (!std::isfinite(s.position.x) || !std::isfinite(s.position.y) || !std::isfinite(s.position.z) ||
+        !std::isfinite(s.heading)) {
+      break;
+    }
     const int x = Centimetres(s.position.x), y = Centimetres(s.position.y), z = Centimetres(s.position.z);
     const int steps[3] = {x - px, y - py, z - pz};
     // A jump of more than 327 m in a tenth of a second is no run; the path ends before it.

@@ -69,6 +69,18 @@ TEST(GhostRecordingTest, ALongRunIsKeptToItsBound) {
   EXPECT_TRUE(GhostRecording::Decode(r.Encode(), 1, why)) << why;
 }
 
+// A runner flung out of the world (a position of no number, or a jump of kilometres in a tenth of a
+// second) ends the stored path there instead of overflowing it.
+TEST(GhostRecordingTest, APathEndsBeforeAPositionNoRunCouldReach) {
+  GhostRecording r = Curve(1, 10);
+  r.Add(Vec3(std::nanf(""), 0.0f, 0.0f), 0.0f);
+  r.Add(Vec3(4e9f, 0.0f, 0.0f), 0.0f);
+  std::string why;
+  const std::optional<GhostRecording> back = GhostRecording::Decode(r.Encode(), 1, why);
+  ASSERT_TRUE(back) << why;
+  EXPECT_EQ(back->samples.size(), 10u);
+}
+
 TEST(GhostRecordingTest, DamagedOrForeignTextsAreRefusedWithAReason) {
   const std::string good = Curve(2, 40).Encode();
   struct Case {
