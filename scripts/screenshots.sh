@@ -9,7 +9,7 @@
 #   success  1 s after the result screen is asked for (its panels have faded in; the autopilot
 #            presses its button 2 s after the request)
 #   settings the menu with its settings panel opened by a scripted tap on the settings button
-#   ghost    6 s into a race of seed 3 on layout 1, whose best run (four autoplayed levels of seed 7
+#   ghost    6 s into a race of seed 5 on layout 1, whose best run (four autoplayed levels of seed 7
 #            before it) the ghost replays; another seed, so the player and the ghost part ways
 # The frames are drawn at the render resolution (720 x 1280), halved to 360 x 640 and reduced to a
 # palette, so the only binaries in git stay small.
@@ -134,4 +134,4 @@ shot success "$success" --autoplay
 echo '[{"t":1.5,"type":"down","x":107,"y":1208},{"t":1.55,"type":"up","x":107,"y":1208}]' > "$work/settings.json"
 shot settings 2.2 --input "$work/settings.json"
 "$game" --headless --autoplay --seed "$seed" --levels 4 --data-dir "$work/ghost" > /dev/null
-seed=3 shot ghost 6 --autoplay
+seed=5 shot ghost 6 --autoplay

@@ -5,8 +5,9 @@
 //
 // The same behaviour records: every tenth of a second of play it keeps the player's position and
 // heading, and when a won session has closed it stores the path under the layout's key if it beats
-// the one stored (more credited coins, or as many sooner from the start press to the finish). A stored path that cannot be read
-// (damaged, another layout's, another format) is ignored, with one warning per layout and launch.
+// the one stored (more credited coins, or as many sooner from the start press to the finish). A
+// stored path that cannot be read (damaged, another layout's, another format) is ignored, with one
+// warning per layout and launch.
 #pragma once
 
 #include <iosfwd>

@@ -123,7 +123,8 @@ TEST(GhostRecordingTest, BestIsMoreCreditedCoinsThenTheShorterTime) {
     a.millis = c.millis;
     b.credited = c.otherCoins;
     b.millis = c.otherMillis;
-    EXPECT_EQ(a.BetterThan(b), c.better) << c.coins << "/" << c.millis << " vs " << c.otherCoins << "/" << c.otherMillis;
+    EXPECT_EQ(a.BetterThan(b), c.better)
+        << c.coins << "/" << c.millis << " vs " << c.otherCoins << "/" << c.otherMillis;
   }
 }
 
