@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/flow/SceneManager.h"
+#include "game/presentation/CourseLook.h"
 #include "game/services/GameSettings.h"
 #include "game/services/PlayerPreferences.h"
 #include "platform/core/Engine.h"
@@ -25,6 +26,8 @@ bool InPlay(SceneState s) { return s == SceneState::InGame || s == SceneState::D
 void GhostRunner::OnCreate() {
   // At the scene's root, untagged and without any part that physics or the game looks for.
   SceneObject& ghost = scene().CreateObject(GhostObjName);
+  // As large as the runners are drawn (their look scales them by their tags, which the ghost has not).
+  ghost.transform().SetLocalScale(Vec3(CourseLook::RunnerDrawScale));
   SceneObject& body = scene().CreateObject("Body", &ghost);
   body.transform().SetLocalPosition(Vec3(0.0f, 1.0f, 0.0f));
   MeshRenderer& renderer = body.AddComponent<MeshRenderer>();
