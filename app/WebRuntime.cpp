@@ -26,6 +26,7 @@
 #include "app/DesktopRuntime.h"
 #include "app/SessionResults.h"
 #include "app/WebCanvas.h"
+#include "app/WebHaptics.h"
 #include "app/WebHost.h"
 #include "game/GameComponents.h"
 #include "game/flow/SceneManager.h"
@@ -355,6 +356,7 @@ void SetUpGame(WebGame& g) {
     std::fprintf(stderr, "featherfall: no sound (%s); playing silently\n", e.what());
   }
   InstallRenderer(engine);
+  WebHaptics::InstallIfAvailable(engine);
   std::shared_ptr<const SceneAsset> scene = engine.Service<Resources>().Load<SceneAsset>(MainScene);
   if (!scene) throw FileNotFoundError(std::string(MainScene) + ": the main scene was not found in the resources");
   scene->Instantiate(engine.scene());

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# The README's three pictures, drawn by the game itself under Xvfb: the level map (main menu), a glide
-# with a full wing stack among the bots, and the success screen, each with the interface on screen.
+# The README's pictures, drawn by the game itself under Xvfb: the level map (main menu), a glide
+# with a full wing stack among the bots, the success screen, the settings panel and a race with the
+# ghost of the best run, each with the interface on screen.
 # Every run starts from a fresh player record, so the first level plays, and a fixed seed, so the
 # pictures come out the same every time. The moments are read from the events of a headless autoplay
 # run with the same seed, so they follow the game when its course or its autopilot change:
 #   glide    0.2 s after the player first sheds a wing while it holds 20 or more
 #   success  1 s after the result screen is asked for (its panels have faded in; the autopilot
 #            presses its button 2 s after the request)
+#   settings the menu with its settings panel opened by a scripted tap on the settings button
+#   ghost    6 s into a race of seed 5 on layout 1, whose best run (four autoplayed levels of seed 7
+#            before it) the ghost replays; another seed, so the player and the ghost part ways
 # The frames are drawn at the render resolution (720 x 1280), halved to 360 x 640 and reduced to a
 # palette, so the only binaries in git stay small.
 #   scripts/screenshots.sh [BUILD_DIR]     (default: build; the game binary is BUILD_DIR/app/featherfall)
@@ -126,3 +130,8 @@ shot() {
 shot menu 2
 shot glide "$glide" --autoplay
 shot success "$success" --autoplay
+# The settings button's middle in the interface's pixels (720 x 1280), tapped once the map is up.
+echo '[{"t":1.5,"type":"down","x":107,"y":1208},{"t":1.55,"type":"up","x":107,"y":1208}]' > "$work/settings.json"
+shot settings 2.2 --input "$work/settings.json"
+"$game" --headless --autoplay --seed "$seed" --levels 4 --data-dir "$work/ghost" > /dev/null
+seed=5 shot ghost 6 --autoplay

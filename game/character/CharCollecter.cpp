@@ -10,6 +10,7 @@
 #include "game/services/AnimationManager.h"
 #include "game/services/AudioManager.h"
 #include "game/services/EventLog.h"
+#include "game/services/HapticFeedback.h"
 #include "game/services/SoundEffect.h"
 #include "game/services/TransformExtensions.h"
 #include "game/ui/GUIManager.h"
@@ -98,6 +99,7 @@ void CharCollecter::HandleTrigger(SceneObject& o) {
     if (CollectWeapon(o, false) && !isBot) {
       if (guiManager) guiManager->AddFloatingText(1.0f, 1.0f, pos);
       if (audioManager) audioManager->PlayWingCollectedAudio(1.0f);
+      HapticFeedback::Of(engine()).WingPickup();
     }
   } else if (o.CompareTag("Multiplier")) {
     ColorFlash(1.0f, 1);
@@ -105,6 +107,7 @@ void CharCollecter::HandleTrigger(SceneObject& o) {
   } else if (o.CompareTag("SpeedBooster")) {
     ColorFlash(0.25f, 3);
     if (!isBot && audioManager) audioManager->Play(SoundEffect::SpeedBoost, 1.0f, 1.0f);
+    if (!isBot) HapticFeedback::Of(engine()).Booster();
     StartBoost();
   } else if (o.CompareTag("FinishLine")) {
     if (!sceneManager) return;
@@ -241,6 +244,7 @@ void CharCollecter::IncreaseWings(float amount, bool isMultiply) {
     }
   }
   if (!isBot && audioManager) audioManager->Play(SoundEffect::Multiplier, 1.0f, 1.0f);
+  if (!isBot) HapticFeedback::Of(engine()).Gate();
 }
 
 void CharCollecter::AddOneWing() {

@@ -8,6 +8,7 @@
 #include "game/services/AudioManager.h"
 #include "game/services/EventLog.h"
 #include "game/services/TransformExtensions.h"
+#include "game/ui/GUIManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -104,7 +105,10 @@ bool CharMovement::ProcessTouch() {
     released = false;
   }
   if (pressed) {
-    if (sceneManager && sceneManager->state == SceneState::MainMenu) sceneManager->StartGame();
+    // A press on the interface's own controls (the settings) is theirs, not the start of play.
+    const bool claimed = sceneManager && sceneManager->uiManager &&
+                         sceneManager->uiManager->ClaimsPress(input.PointerPressPosition());
+    if (sceneManager && sceneManager->state == SceneState::MainMenu && !claimed) sceneManager->StartGame();
     touchPosition = input.PointerPressPosition();
     gripped_ = true;
   }

@@ -14,6 +14,7 @@
 #include "game/services/AnimationManager.h"
 #include "game/services/AudioManager.h"
 #include "game/services/EventLog.h"
+#include "game/services/HapticFeedback.h"
 #include "game/services/PlayerPreferences.h"
 #include "game/services/ResourceLoader.h"
 #include "game/services/SoundEffect.h"
@@ -261,6 +262,7 @@ void SceneManager::Die() {
   if (vcam) vcam->follow = nullptr;
   if (movement) movement->StopFlyUtils();
   audioManager->Play(SoundEffect::FallDeath, 1.0f, 1.0f);
+  HapticFeedback::Of(engine()).Death();
   AfterInSession(2.5f, [this]() { RequestResult(false); });
 }
 
@@ -357,6 +359,7 @@ void SceneManager::RunWinStage(float multiplier) {
     playerRigidbody->SetAngularVelocity(Vec3(0.0f));
   }
   audioManager->Play(SoundEffect::Success, 1.0f, 1.0f);
+  HapticFeedback::Of(engine()).Success();
   animManager->AnimateCamera(Vec3(0.0f, 7.0f, -12.0f), Vec3(0.0f, 2.0f, 0.0f), 1.5f);
   AfterInSession(3.0f, [this]() { RequestResult(true); });
 }

@@ -52,9 +52,11 @@ void CharacterRig::Pose(AnimatorPose pose, float phase, const Color& body, std::
   root = glm::rotate(root, glm::radians(tilt), Vec3(1, 0, 0));
 
   const Color legs = Color(body.r * 0.55f, body.g * 0.55f, body.b * 0.55f, body.a);
+  // A see-through body (a ghost) has a see-through head too.
+  const Color head = Color(Skin.r, Skin.g, Skin.b, body.a);
   parts.clear();
   parts.push_back({"Capsule", glm::scale(glm::translate(root, Vec3(0.0f, 0.1f, 0.0f)), Vec3(0.72f, 0.45f, 0.5f)), body});
-  parts.push_back({"Sphere", glm::scale(glm::translate(root, Vec3(0.0f, 0.86f, 0.0f)), Vec3(0.56f)), Skin});
+  parts.push_back({"Sphere", glm::scale(glm::translate(root, Vec3(0.0f, 0.86f, 0.0f)), Vec3(0.56f)), head});
   parts.push_back({"Sphere", glm::scale(glm::translate(root, Vec3(0.0f, 0.98f, -0.04f)), Vec3(0.58f, 0.34f, 0.58f)), legs});
   const Vec3 arm(0.17f, 0.3f, 0.17f), leg(0.21f, 0.33f, 0.21f);
   parts.push_back({"Capsule", Limb(root, Vec3(-0.4f, 0.45f, 0.0f), armSwing, -armSpread, arm), body});

@@ -1,6 +1,7 @@
 // Loading of the sound tables and the play rules of the special sources.
 #include "game/services/AudioManager.h"
 
+#include "game/services/GameSettings.h"
 #include "game/services/ResourceLoader.h"
 #include "platform/audio/AudioFade.h"
 #include "platform/core/SceneObject.h"
@@ -69,24 +70,42 @@ void AudioManager::OnCreate() {
   _wingAddedAudioSource = added;
 }
 
+// With sound switched off no clip starts at all, rather than starting silent: nothing plays, so
+// nothing is left sounding when it is switched back on.
+bool AudioManager::Muted() const { return !GameSettings::Of(engine()).soundOn(); }
+
+void AudioManager::ApplySoundSetting() {
+  if (!Muted()) return;
+  for (const Ref<AudioSource>& s : {_soundEffectSource, _soundEffectSourceFlap, _uiAudioSource, _flyingAudioSource,
+                                     _wingAddedAudioSource, _wingCollectedAudioSource}) {
+    if (!s) continue;
+    AudioFade::Kill(*s);
+    s->Stop();
+  }
+}
+
 void AudioManager::Play(SoundEffect effect, float volumeMultiplier, float pitchSet) {
+  if (Muted()) return;
   const GameAudio& a = _soundEffects.at(effect);
   _soundEffectSource->SetPitch(pitchSet);
   _soundEffectSource->PlayOneShot(a.Clip(), a.Volume() * volumeMultiplier);
 }
 
 void AudioManager::PlayFlap(SoundEffect effect, float volumeMultiplier, float pitchSet) {
+  if (Muted()) return;
   const GameAudio& a = _soundEffects.at(effect);
   _soundEffectSourceFlap->SetPitch(pitchSet);
   _soundEffectSourceFlap->PlayOneShot(a.Clip(), a.Volume() * volumeMultiplier);
 }
 
 void AudioManager::Play(UISound sound) {
+  if (Muted()) return;
   const GameAudio& a = _uiSounds.at(sound);
   _uiAudioSource->PlayOneShot(a.Clip(), a.Volume());
 }
 
 void AudioManager::PlayFlyingAudio() {
+  if (Muted()) return;
   AudioSource& flying = *_flyingAudioSource;
   if (flying.isPlaying()) return;
   // A fade still pending from the last landing would stop the sound that is about to start.
@@ -105,6 +124,7 @@ void AudioManager::StopFlyingAudio() {
 }
 
 void AudioManager::PlayWingCollectedAudio(float pitch) {
+  if (Muted()) return;
   AudioSource& collected = *_wingCollectedAudioSource;
   if (collected.isPlaying()) return;  // dropped, not queued
   const auto& a = _soundEffects.at(SoundEffect::CollectA).Clip();
@@ -115,6 +135,7 @@ void AudioManager::PlayWingCollectedAudio(float pitch) {
 }
 
 void AudioManager::PlayWingAddedAudio() {
+  if (Muted()) return;
   AudioSource& added = *_wingAddedAudioSource;
   if (!added.isPlaying()) added.Play();
 }

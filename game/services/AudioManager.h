@@ -33,6 +33,8 @@ class AudioManager : public Cloneable<AudioManager> {
   void PlayWingAddedAudio();
   // An effect's table entry: its clip and the volume it is played at.
   const GameAudio& Effect(SoundEffect effect) const { return _soundEffects.at(effect); }
+  // Stops whatever sounds once sound has been switched off in the settings.
+  void ApplySoundSetting();
 
  protected:
   void OnCreate() override;
@@ -41,6 +43,7 @@ class AudioManager : public Cloneable<AudioManager> {
   void AddEffect(SoundEffect effect, const char* path, float volume);
   void AddUISound(UISound sound, const char* path, float volume);
   AudioSource& AddSource(bool loop);
+  bool Muted() const;
 
   Ref<AudioSource> _soundEffectSource;
   Ref<AudioSource> _soundEffectSourceFlap;

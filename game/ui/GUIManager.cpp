@@ -19,6 +19,7 @@
 #include "game/ui/LevelProgressSection.h"
 #include "game/ui/LevelSuccessSection.h"
 #include "game/ui/LevelsSection.h"
+#include "game/ui/SettingsSection.h"
 #include "game/ui/UiElements.h"
 #include "platform/ads/RewardedAds.h"
 #include "platform/assets/FileNotFoundError.h"
@@ -105,6 +106,7 @@ void GUIManager::OnCreate() {
   levels_ = std::make_unique<LevelsSection>(*this);
   controller_ = std::make_unique<ControllerSection>(*this);
   dim_ = std::make_unique<DimBg>(*this);
+  settings_ = std::make_unique<SettingsSection>(*this);
 
   Ref<GUIManager> self_(this);
   _rewardedSuccessButton->AddListener([self_] {
@@ -151,9 +153,12 @@ void GUIManager::SetUIState(UIState uiState, bool delayBeforeTransition, float l
         self->InitLevelsSection();
         self->InitControlsSection();
         self->InitCollectibleSection();
+        self->settings_->InitButton();
       };
       break;
     case UIState::InGame:
+      settings_->Kill();
+      settings_->KillButton();
       ResetCoinNumerator(0);
       KillLevelsSection();
       KillControlsSection();
@@ -281,6 +286,10 @@ void GUIManager::InitControlsSection() { controller_->Init(); }
 void GUIManager::KillControlsSection() { controller_->Kill(); }
 void GUIManager::DoDimBg(Action doOnComplete) { dim_->Do(std::move(doOnComplete)); }
 void GUIManager::KillDimBg() { dim_->Kill(); }
+
+void GUIManager::InitSettingsSection() { settings_->Init(); }
+void GUIManager::KillSettingsSection() { settings_->Kill(); }
+bool GUIManager::ClaimsPress(Vec2 screenPoint) const { return settings_ && settings_->Claims(screenPoint); }
 
 void GUIManager::KillObjAnimLoop(std::string_view animName) {
   Tweens::Restart(animName, true);

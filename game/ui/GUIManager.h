@@ -37,6 +37,7 @@ class LevelProgressSection;
 class LevelSuccessSection;
 class LevelsSection;
 class SceneManager;
+class SettingsSection;
 class Slider;
 class Sprite;
 
@@ -166,6 +167,13 @@ class GUIManager : public Cloneable<GUIManager> {
   void InitControlsSection();
   void KillControlsSection();
   static void KillObjAnimLoop(std::string_view animName);
+  // --- settings (the main menu's button and its panel)
+  void InitSettingsSection();
+  void KillSettingsSection();
+  SettingsSection& settings() { return *settings_; }
+  // A press at this screen point belongs to the interface's own controls (the settings button, or
+  // anything while the settings panel is up), so it must not start play.
+  bool ClaimsPress(Vec2 screenPoint) const;
   void DoDimBg(Action doOnComplete = nullptr);
   void KillDimBg();
 
@@ -209,6 +217,7 @@ class GUIManager : public Cloneable<GUIManager> {
   std::unique_ptr<LevelsSection> levels_;
   std::unique_ptr<ControllerSection> controller_;
   std::unique_ptr<DimBg> dim_;
+  std::unique_ptr<SettingsSection> settings_;
   Ref<Slider> levelProgressBar_;
   std::vector<StateRequest> stateRequests_;
   std::vector<CollectibleRequest> collectibleRequests_;

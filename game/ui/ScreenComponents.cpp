@@ -3,6 +3,7 @@
 #include "game/ui/ScreenComponents.h"
 
 #include "game/presentation/ClippingPlane.h"
+#include "game/presentation/GhostRunner.h"
 #include "game/presentation/Saniye.h"
 #include "game/presentation/UISafeArea.h"
 #include "game/ui/GUIManager.h"
@@ -18,6 +19,7 @@ void RegisterScreenComponents(ComponentRegistry& registry) {
   if (!registry.Has("UISafeArea")) registry.Register<UISafeArea>("UISafeArea");
   if (!registry.Has("ClippingPlane")) registry.Register<ClippingPlane>("ClippingPlane");
   if (!registry.Has("Saniye")) registry.Register<Saniye>("Saniye");
+  if (!registry.Has("GhostRunner")) registry.Register<GhostRunner>("GhostRunner");
 }
 
 }  // namespace ff
