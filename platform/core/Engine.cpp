@@ -6,14 +6,19 @@
 namespace ff {
 
 namespace {
-Engine* current = nullptr;
+// Live engines in creation order; the current one is the newest. Engines may die in any order, so each
+// removes itself instead of restoring whatever was current when it was made.
+std::vector<Engine*>& LiveEngines() {
+  static std::vector<Engine*>* live = new std::vector<Engine*>();
+  return *live;
 }
+}  // namespace
 
 Engine::Engine() : Engine(Settings{}) {}
 
-Engine::Engine(Settings settings) : previous_(current), random_(settings.seed) {
+Engine::Engine(Settings settings) : random_(settings.seed) {
   scene_ = std::make_unique<Scene>(*this);
-  current = this;
+  LiveEngines().push_back(this);
 }
 
 Engine::~Engine() {
@@ -23,15 +28,20 @@ Engine::~Engine() {
   systems_.clear();
   while (!services_.empty()) services_.pop_back();
   scene_.reset();
-  current = previous_;
+  std::vector<Engine*>& live = LiveEngines();
+  live.erase(std::find(live.begin(), live.end(), this));
 }
 
 Engine& Engine::Current() {
+  Engine* current = CurrentOrNull();
   Expect(current != nullptr, "Engine::Current: no engine exists");
   return *current;
 }
 
-Engine* Engine::CurrentOrNull() { return current; }
+Engine* Engine::CurrentOrNull() {
+  const std::vector<Engine*>& live = LiveEngines();
+  return live.empty() ? nullptr : live.back();
+}
 
 void Engine::Frame(double realDelta) {
   realDelta = std::max(0.0, realDelta);

@@ -1,6 +1,7 @@
 // The engine's context: the scene, the clocks, input, the random generator, timed invocations,
 // waiting routines, the screen and the services that modules add. There is one current engine at a
-// time; the game reaches it through its behaviours (Component::engine()) or Engine::Current().
+// time, the newest live one (whatever order engines are destroyed in); the game reaches it through
+// its behaviours (Component::engine()) or Engine::Current().
 //
 // A front-end owns the engine and calls Frame(realDelta) once per displayed frame.
 #pragma once
@@ -111,7 +112,6 @@ class Engine {
     T* value;
   };
 
-  Engine* previous_ = nullptr;
   GameTime time_;
   Input input_;
   Random random_;

@@ -1,11 +1,33 @@
-// Slot allocation with generations.
+// Slot allocation with generations, for objects within a table and for the tables themselves.
 #include "platform/core/ObjectTable.h"
 
 #include "platform/core/Expect.h"
 
 namespace ff {
 
-ObjectTable::ObjectTable() { slots_.resize(1); }
+ObjectTable::ObjectTable() {
+  slots_.resize(1);
+  std::vector<WorldSlot>& worlds = Worlds();
+  std::vector<std::uint32_t>& free = FreeWorlds();
+  std::uint32_t index;
+  if (!free.empty()) {
+    index = free.back();
+    free.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(worlds.size());
+    worlds.push_back({});
+  }
+  worlds[index].table = this;
+  world_ = {index, worlds[index].generation};
+}
+
+ObjectTable::~ObjectTable() {
+  WorldSlot& w = Worlds()[world_.index];
+  w.table = nullptr;
+  ++w.generation;
+  if (w.generation == 0) w.generation = 1;  // 0 never names a live generation
+  FreeWorlds().push_back(world_.index);
+}
 
 ObjectId ObjectTable::Add(Object* object) {
   std::uint32_t index;

@@ -1,5 +1,9 @@
 // The table that gives every live scene object and component an id made of an index and a generation.
 // Index 0 is null; a destroyed object's slot gets a new generation, so old ids stop resolving.
+//
+// Every table is itself a world with an id of the same shape (WorldId), kept in one list of live
+// tables. A reference carries the world's id, not a pointer to the table, so a reference kept after
+// its engine (and the engine's table) is gone finds no world and reads null instead of freed memory.
 #pragma once
 
 #include <cstdint>
@@ -15,9 +19,16 @@ struct ObjectId {
   friend bool operator==(const ObjectId&, const ObjectId&) = default;
 };
 
+struct WorldId {
+  std::uint32_t index = 0;
+  std::uint32_t generation = 0;
+  friend bool operator==(const WorldId&, const WorldId&) = default;
+};
+
 class ObjectTable {
  public:
   ObjectTable();
+  ~ObjectTable();
   ObjectTable(const ObjectTable&) = delete;
   ObjectTable& operator=(const ObjectTable&) = delete;
 
@@ -30,13 +41,44 @@ class ObjectTable {
   }
   std::size_t LiveCount() const { return slots_.size() - 1 - free_.size(); }
 
+  WorldId World() const { return world_; }
+  // The live table of a world, or null once that table is destroyed (or for the null world).
+  static const ObjectTable* Find(WorldId world) {
+    const std::vector<WorldSlot>& worlds = Worlds();
+    if (world.index == 0 || world.index >= worlds.size()) return nullptr;
+    const WorldSlot& w = worlds[world.index];
+    return w.generation == world.generation ? w.table : nullptr;
+  }
+  // Resolves a world's id in one step: null when the world or the object is gone.
+  static Object* Resolve(WorldId world, ObjectId id) {
+    const ObjectTable* table = Find(world);
+    return table != nullptr ? table->Resolve(id) : nullptr;
+  }
+
  private:
   struct Slot {
     Object* object = nullptr;
     std::uint32_t generation = 1;
   };
+  struct WorldSlot {
+    const ObjectTable* table = nullptr;
+    std::uint32_t generation = 1;
+  };
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_;
+  WorldId world_{};
+
+  // Slot 0 is the null world. The main thread alone creates engines, so the list needs no lock. It is
+  // made on first use and never freed, so a table made or destroyed during static set-up or tear-down
+  // still finds it.
+  static std::vector<WorldSlot>& Worlds() {
+    static std::vector<WorldSlot>* worlds = new std::vector<WorldSlot>(1);
+    return *worlds;
+  }
+  static std::vector<std::uint32_t>& FreeWorlds() {
+    static std::vector<std::uint32_t>* free = new std::vector<std::uint32_t>();
+    return *free;
+  }
 };
 
 }  // namespace ff

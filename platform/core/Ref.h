@@ -1,5 +1,6 @@
 // Non-owning, generation-checked reference to a scene object or component. It reads as null once the
-// object is destroyed; using a null reference through -> or * stops the program with a message.
+// object is destroyed, and once the engine that owned it is destroyed (it names its table by world id,
+// never by pointer); using a null reference through -> or * stops the program with a message.
 #pragma once
 
 #include <cstddef>
@@ -17,22 +18,22 @@ class Ref {
   Ref(std::nullptr_t) {}
   Ref(T* object) {
     if (object != nullptr) {
-      table_ = static_cast<const Object*>(object)->Table();
-      id_ = static_cast<const Object*>(object)->Id();
+      const Object* o = static_cast<const Object*>(object);
+      if (o->Table() != nullptr) world_ = o->Table()->World();
+      id_ = o->Id();
     }
   }
   Ref(T& object) : Ref(&object) {}
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {
     if (!other) {
-      table_ = other.table_;
+      world_ = other.world_;
       id_ = other.id_;
     }
   }
 
   T* Get() const {
-    if (table_ == nullptr) return nullptr;
-    Object* o = table_->Resolve(id_);
+    Object* o = ObjectTable::Resolve(world_, id_);
     return o != nullptr ? static_cast<T*>(o) : nullptr;
   }
   T* operator->() const {
@@ -49,7 +50,7 @@ class Ref {
   // Two references are equal when they name the same object (or were both taken of nothing).
   template <class U>
   bool operator==(const Ref<U>& o) const {
-    return id_ == o.id_ && (id_.index == 0 || table_ == o.table_);
+    return id_ == o.id_ && (id_.index == 0 || world_ == o.world_);
   }
   bool operator==(std::nullptr_t) const { return IsNull(); }
   bool operator==(const T* p) const { return Get() == p; }
@@ -57,7 +58,7 @@ class Ref {
  private:
   template <class U>
   friend class Ref;
-  const ObjectTable* table_ = nullptr;
+  WorldId world_{};
   ObjectId id_{};
 };
 
