@@ -56,9 +56,8 @@ void InstallGameServices(Engine& engine) {
   RegisterUiResources(resources);
   RegisterGameComponents(engine.Service<ComponentRegistry>());
 
-  // Systems hook the frame in the order they were added; left to first use, that order would follow
-  // whichever component happened to load first. Physics runs in the step, tweens before the animators
-  // and sound after the routines, then the camera rig, then the interface's layout over the final pose.
+  // The systems the game needs, made now so none is missing; each runs at the place in the frame it
+  // declares (EngineSystem.h), whatever the order they are made in.
   engine.Service<PhysicsWorld>();
   engine.Service<NavMesh>();
   engine.Service<TweenManager>();

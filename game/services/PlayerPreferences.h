@@ -26,6 +26,7 @@ class Engine;
 
 class PlayerPreferences final : public EngineSystem {
  public:
+  FramePlace Place() const override { return {FramePhase::AfterLateUpdate, SystemPriority::GameSystems}; }
   static constexpr std::string_view COIN = "coin";
   static constexpr std::string_view LEVEL = "level";
   static constexpr std::string_view WIN_COUNT = "win_count";

@@ -18,6 +18,7 @@ class Engine;
 
 class RewardedAds final : public EngineSystem {
  public:
+  FramePlace Place() const override { return {FramePhase::AfterRoutines, SystemPriority::Ads}; }
   using Done = std::function<void(RewardedAdOutcome)>;
 
   explicit RewardedAds(Engine& engine);

@@ -13,6 +13,7 @@ class Animator;
 
 class AnimatorSystem final : public EngineSystem {
  public:
+  FramePlace Place() const override { return {FramePhase::AfterRoutines, SystemPriority::Animators}; }
   void Add(Animator& animator);
   std::size_t Count() const { return animators_.size(); }
 

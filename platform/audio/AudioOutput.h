@@ -14,6 +14,7 @@ class Engine;
 
 class AudioOutput final : public EngineSystem {
  public:
+  FramePlace Place() const override { return {FramePhase::AfterRoutines, SystemPriority::Audio}; }
   AudioOutput();
   ~AudioOutput() override;
 

@@ -14,6 +14,7 @@ class FollowCamera;
 
 class CameraSystem final : public EngineSystem {
  public:
+  FramePlace Place() const override { return {FramePhase::AfterLateUpdate, SystemPriority::CameraRig}; }
   void AddCamera(Camera& camera);
   void AddRig(FollowCamera& rig);
 

@@ -25,11 +25,36 @@ Engine::~Engine() {
   // Objects first, so their destruction callbacks still find every service; then the services.
   scene_->Clear();
   routines_.Clear();
-  systems_.clear();
+  for (auto& phase : systems_) phase.clear();
   while (!services_.empty()) services_.pop_back();
   scene_.reset();
   std::vector<Engine*>& live = LiveEngines();
   live.erase(std::find(live.begin(), live.end(), this));
+}
+
+void Engine::AddSystem(EngineSystem& system) {
+  const FramePlace place = system.Place();
+  const auto phase = static_cast<std::size_t>(place.phase);
+  Expect(phase < systems_.size(), "Engine: a system declared a phase the frame does not have");
+  std::vector<EngineSystem*>& list = systems_[phase];
+  auto at = std::find_if(list.begin(), list.end(),
+                         [&](const EngineSystem* s) { return s->Place().priority >= place.priority; });
+  Expect(at == list.end() || (*at)->Place().priority != place.priority,
+         "Engine: two systems declared the same phase and priority");
+  // Added while its own phase runs (a service made on first use inside a hook): behind the one
+  // running, it still runs in this pass; ahead of it, from the next frame on.
+  if (runningPhase_ == static_cast<int>(phase) && at - list.begin() <= static_cast<long>(runningIndex_)) {
+    ++runningIndex_;
+  }
+  list.insert(at, &system);
+}
+
+template <class Hook>
+void Engine::RunPhase(FramePhase phase, Hook&& hook) {
+  const std::vector<EngineSystem*>& list = Systems(phase);
+  runningPhase_ = static_cast<int>(phase);
+  for (runningIndex_ = 0; runningIndex_ < list.size(); ++runningIndex_) hook(*list[runningIndex_]);
+  runningPhase_ = -1;
 }
 
 Engine& Engine::Current() {
@@ -66,7 +91,8 @@ void Engine::Frame(double realDelta) {
     input_.BeginStep();
     scene_->FlushStarts();
     scene_->RunPhysicsStep();
-    for (EngineSystem* s : systems_) s->AfterPhysicsCallbacks(GameTime::PhysicsStep);
+    RunPhase(FramePhase::AfterPhysicsCallbacks,
+             [](EngineSystem& s) { s.AfterPhysicsCallbacks(GameTime::PhysicsStep); });
     time_.inPhysicsStep_ = false;
     input_.EndStep();
     ++stepsLastFrame_;
@@ -77,10 +103,10 @@ void Engine::Frame(double realDelta) {
   scene_->RunUpdate();
   invoker_.Run(time_.now_);
   routines_.Run();
-  for (EngineSystem* s : systems_) s->AfterRoutines(time_.delta_, time_.realDelta_);
+  RunPhase(FramePhase::AfterRoutines, [&](EngineSystem& s) { s.AfterRoutines(time_.delta_, time_.realDelta_); });
   scene_->RunLateUpdate();
-  for (EngineSystem* s : systems_) s->AfterLateUpdate(time_.delta_);
-  for (EngineSystem* s : systems_) s->Render();
+  RunPhase(FramePhase::AfterLateUpdate, [&](EngineSystem& s) { s.AfterLateUpdate(time_.delta_); });
+  RunPhase(FramePhase::Render, [](EngineSystem& s) { s.Render(); });
   scene_->EndOfFrame(time_.now_);
   ++time_.frameCount_;
 }

@@ -6,6 +6,7 @@
 // A front-end owns the engine and calls Frame(realDelta) once per displayed frame.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -57,6 +58,8 @@ class Engine {
   int PhysicsStepsLastFrame() const { return stepsLastFrame_; }
 
   // --- services: one instance of each type, destroyed after the scene, in reverse order of creation.
+  // A service that is an EngineSystem runs at the place in the frame it declares, not in the order
+  // the services were created.
   template <class T>
   T* FindService() const {
     for (const auto& s : services_) {
@@ -79,8 +82,8 @@ class Engine {
     Expect(FindService<T>() == nullptr, "Engine::AddService: a service of this type exists already");
     auto holder = std::make_unique<Holder<T>>(std::forward<Args>(args)...);
     T& ref = holder->value;
-    if constexpr (std::is_base_of_v<EngineSystem, T>) systems_.push_back(&ref);
     services_.push_back(std::move(holder));
+    if constexpr (std::is_base_of_v<EngineSystem, T>) AddSystem(ref);
     return ref;
   }
   // A service owned elsewhere (a backend the front-end made); it must outlive the engine.
@@ -88,10 +91,18 @@ class Engine {
   void SetService(T& external) {
     Expect(FindService<T>() == nullptr, "Engine::SetService: a service of this type exists already");
     services_.push_back(std::make_unique<External<T>>(external));
-    if constexpr (std::is_base_of_v<EngineSystem, T>) systems_.push_back(&external);
+    if constexpr (std::is_base_of_v<EngineSystem, T>) AddSystem(external);
+  }
+  // The systems of one phase in the order they run.
+  const std::vector<EngineSystem*>& Systems(FramePhase phase) const {
+    return systems_[static_cast<std::size_t>(phase)];
   }
 
  private:
+  void AddSystem(EngineSystem& system);
+  template <class Hook>
+  void RunPhase(FramePhase phase, Hook&& hook);
+
   struct HolderBase {
     explicit HolderBase(std::type_index t) : type(t) {}
     virtual ~HolderBase() = default;
@@ -119,7 +130,11 @@ class Engine {
   RoutineRunner routines_{time_};
   Screen screen_;
   std::vector<std::unique_ptr<HolderBase>> services_;
-  std::vector<EngineSystem*> systems_;
+  // By phase, each sorted by priority.
+  std::array<std::vector<EngineSystem*>, FramePhaseCount> systems_;
+  // The phase being run and the position in it, so a system added meanwhile keeps the walk intact.
+  int runningPhase_ = -1;
+  std::size_t runningIndex_ = 0;
   std::unique_ptr<Scene> scene_;
   int stepsLastFrame_ = 0;
 };

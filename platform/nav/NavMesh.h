@@ -21,6 +21,7 @@ class SceneObject;
 
 class NavMesh final : public EngineSystem {
  public:
+  FramePlace Place() const override { return {FramePhase::AfterPhysicsCallbacks, SystemPriority::Navigation}; }
   struct Settings {
     // Steeper tops are not walkable.
     float maxSlopeDegrees = 30.0f;

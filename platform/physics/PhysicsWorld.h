@@ -30,6 +30,7 @@ class Transform;
 
 class PhysicsWorld : public EngineSystem, public PoseListener {
  public:
+  FramePlace Place() const override { return {FramePhase::AfterPhysicsCallbacks, SystemPriority::Physics}; }
   explicit PhysicsWorld(Engine& engine);
   ~PhysicsWorld() override;
   PhysicsWorld(const PhysicsWorld&) = delete;

@@ -32,6 +32,7 @@ class TrailRenderer;
 
 class RenderSystem final : public EngineSystem {
  public:
+  FramePlace Place() const override { return {FramePhase::Render, SystemPriority::Drawing}; }
   // Renderers on objects named `childName` (any name when empty) inside an object tagged `tag` draw
   // as `mesh` instead of their own; `mesh` may name a posed mesh.
   struct MeshRule {

@@ -38,6 +38,7 @@ class Transform;
 
 class TweenManager final : public EngineSystem {
  public:
+  FramePlace Place() const override { return {FramePhase::AfterRoutines, SystemPriority::Tweens}; }
   using Getter = std::function<TweenValue()>;
   using Setter = std::function<void(const TweenValue&)>;
 

@@ -32,6 +32,7 @@ class SceneObject;
 
 class UiSystem final : public EngineSystem {
  public:
+  FramePlace Place() const override { return {FramePhase::AfterLateUpdate, SystemPriority::Interface}; }
   explicit UiSystem(Engine& engine);
   ~UiSystem() override;
   UiSystem(const UiSystem&) = delete;
