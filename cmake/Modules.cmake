@@ -23,6 +23,24 @@ function(ff_module name dir)
   if(dir MATCHES "^platform/")
     set(FF_ENGINE_MODULES ${FF_ENGINE_MODULES} ff_${name} CACHE INTERNAL "")
   endif()
+  # For scripts/check-layers.py: each module's folder and the modules it declares (ff_ targets only;
+  # system libraries are checked by their headers instead).
+  set(module_deps "")
+  foreach(dep ${ARG_DEPS})
+    if(dep MATCHES "^ff_")
+      string(REGEX REPLACE "^ff_" "" dep ${dep})
+      list(APPEND module_deps ${dep})
+    endif()
+  endforeach()
+  list(JOIN module_deps "," module_deps)
+  set_property(GLOBAL APPEND PROPERTY FF_MODULE_GRAPH "${name} ${dir} ${module_deps}")
+endfunction()
+
+# Writes the module graph to the build folder: one line per module, "name folder dep,dep,...".
+function(ff_write_module_graph file)
+  get_property(graph GLOBAL PROPERTY FF_MODULE_GRAPH)
+  list(JOIN graph "\n" text)
+  file(CONFIGURE OUTPUT ${file} CONTENT "${text}\n" @ONLY)
 endfunction()
 
 # ff_test(MODULE DEPS ...): tests/MODULE/*.cpp as one GoogleTest executable, registered with ctest.
