@@ -13,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
+#include "Ci.h"
 #include "SharedContext.h"
 #include "TestEngine.h"
 
@@ -26,7 +27,11 @@ using test::SharedContext;
 class InterfaceLifetimeTest : public test::EngineTest {
  protected:
   void SetUp() override {
-    if (!SharedContext().ok()) GTEST_SKIP() << "no OpenGL ES 3.0 context here (" << SharedContext().error() << ")";
+    if (!SharedContext().ok()) {
+      const std::string why = "no OpenGL ES 3.0 context here (" + SharedContext().error() + ")";
+      if (test::UnderCi()) FAIL() << why << "; under CI=true that is a failure";
+      GTEST_SKIP() << why;
+    }
     engine.screen().SetSize(W, H);
     engine.Service<RenderSystem>();
     engine.Service<CameraSystem>();

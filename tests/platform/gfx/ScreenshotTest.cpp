@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Ci.h"
 #include "platform/ui/Sprite.h"
 
 namespace ff {
@@ -66,7 +67,10 @@ class ScreenshotTest : public ::testing::Test {
     delete dir_;
   }
   void SetUp() override {
-    if (!skip_.empty()) GTEST_SKIP() << skip_;
+    if (!skip_.empty()) {
+      if (test::UnderCi()) FAIL() << skip_ << "; under CI=true that is a failure";
+      GTEST_SKIP() << skip_;
+    }
     if (!missing_.empty()) FAIL() << missing_;
   }
 
