@@ -8,15 +8,19 @@
 namespace ff {
 
 namespace {
-// The path from the top of the source tree: the compiler sees it absolute, or relative to the build
-// folder when the compiler cache rewrites it ("../platform/...").
+// The path from the top of the source tree. The compiler sees paths either absolute or, when the
+// compiler cache rewrites them, relative to the build folder ("../platform/..."); this file was
+// compiled the same way, so its own path tells which prefix to take off.
 const char* SourcePath(const char* file) {
-#ifdef FF_SOURCE_DIR
-  const std::size_t n = std::strlen(FF_SOURCE_DIR);
-  if (std::strncmp(file, FF_SOURCE_DIR, n) == 0) return file + n;
-#endif
+  constexpr const char* Self = __FILE__;
+  constexpr const char* FromTop = "platform/core/Expect.cpp";
+  const std::size_t selfLength = std::strlen(Self);
+  const std::size_t fromTopLength = std::strlen(FromTop);
+  if (selfLength >= fromTopLength && std::strcmp(Self + selfLength - fromTopLength, FromTop) == 0) {
+    const std::size_t prefix = selfLength - fromTopLength;
+    if (std::strncmp(file, Self, prefix) == 0) return file + prefix;
+  }
   while (std::strncmp(file, "../", 3) == 0) file += 3;
-  while (std::strncmp(file, "./", 2) == 0) file += 2;
   return file;
 }
 }  // namespace
