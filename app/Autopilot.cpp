@@ -7,7 +7,6 @@
 #include <limits>
 #include <string>
 
-#include "app/InputRecorder.h"
 #include "app/ResultButtonWatch.h"
 #include "app/ScriptedInput.h"
 #include "game/character/CharCollecter.h"
@@ -58,52 +57,13 @@ bool Inside2d(const Bounds& b, float x, float z, float margin) {
   return x >= b.min.x - margin && x <= b.max.x + margin && z >= b.min.z - margin && z <= b.max.z + margin;
 }
 
-// The number in a gate's name ("Multiplier3", "Adder12").
-float GateValue(const std::string& name, bool& multiplies) {
-  multiplies = name.rfind("Multiplier", 0) == 0;
-  const std::size_t digits = name.find_first_of("0123456789");
-  return digits == std::string::npos ? 0.0f : static_cast<float>(std::atoi(name.c_str() + digits));
-}
-
 }  // namespace
-
-// ------------------------------------------------------------------------------- the finger
-
-void Autopilot::Record(ScriptedInput::Type type, Vec2 at) {
-  if (recorder_ == nullptr) return;
-  ScriptedInput::Action a;
-  a.t = frameTime_;
-  a.type = type;
-  a.position = at;
-  recorder_->Keep(a);
-}
-
-void Autopilot::Down(Engine& engine, Vec2 at) {
-  engine.input().PointerDown(at);
-  Record(ScriptedInput::Type::Down, at);
-  held_ = true;
-  pointer_ = at;
-  ++presses_;
-}
-
-void Autopilot::Move(Engine& engine, Vec2 to) {
-  engine.input().PointerMove(to);
-  Record(ScriptedInput::Type::Move, to);
-  pointer_ = to;
-}
-
-void Autopilot::Up(Engine& engine) {
-  engine.input().PointerUp(pointer_);
-  Record(ScriptedInput::Type::Up, pointer_);
-  held_ = false;
-}
 
 // ------------------------------------------------------------------------------- each frame
 
 void Autopilot::BeforeFrame(Engine& engine, double realDelta) {
   // Halfway into the coming frame: a replay feeds it for the same frame, whatever the rounding.
-  const double end = ScriptedInput::FrameEndTime(engine, realDelta);
-  frameTime_ = std::round((engine.time().Now() + 0.5 * (end - engine.time().Now())) * 1e5) / 1e5;
+  finger_.BeginFrame(engine, realDelta);
 
   SceneObject* holder = engine.scene().FindWithTag("SceneManager");
   SceneManager* session = holder != nullptr ? holder->GetComponent<SceneManager>() : nullptr;
@@ -123,7 +83,7 @@ void Autopilot::BeforeFrame(Engine& engine, double realDelta) {
       InMenu(engine);
     } else {
       menuFrames_ = 0;
-      if (held_) Up(engine);
+      if (finger_.held()) finger_.Up(engine);
     }
     return;
   }
@@ -133,22 +93,22 @@ void Autopilot::BeforeFrame(Engine& engine, double realDelta) {
     return;
   }
   // Dead or winning: the finger comes off the screen.
-  if (held_) Up(engine);
+  if (finger_.held()) finger_.Up(engine);
 }
 
 void Autopilot::InMenu(Engine& engine) {
   ++menuFrames_;
   // One press: the game sees every press, so the finger stays down and steers once play starts.
-  if (held_ || menuFrames_ < MenuWaitFrames) return;
+  if (finger_.held() || menuFrames_ < MenuWaitFrames) return;
   const Screen& screen = engine.screen();
-  Down(engine, Vec2(GripX * static_cast<float>(screen.width()), GripY * static_cast<float>(screen.height())));
+  finger_.Down(engine, Vec2(GripX * static_cast<float>(screen.width()), GripY * static_cast<float>(screen.height())));
 }
 
 void Autopilot::OnResultScreen(Engine& engine) {
   ++resultFrames_;
   const std::optional<Rect> button = resultButton_.Look(engine);
-  if (held_) {
-    Up(engine);  // the button clicks on the release
+  if (finger_.held()) {
+    finger_.Up(engine);  // the button clicks on the release
     return;
   }
   if (resultFrames_ < ResultWaitFrames || !button) return;
@@ -160,14 +120,14 @@ void Autopilot::OnResultScreen(Engine& engine) {
   if (pressRewarded && gui != nullptr && gui->guiActiveState == UIState::SucessLevel &&
       gui->ResultButtonScreenPoint(ButtonType::Rewarded, rewarded)) {
     if (resultPressed_ && resultFrames_ - pressedAt_ < RewardedRetryFrames) return;
-    Down(engine, rewarded);
+    finger_.Down(engine, rewarded);
     resultPressed_ = true;
     pressedAt_ = resultFrames_;
     return;
   }
   // One press, once the button has grown in and stands still.
   if (resultPressed_) return;
-  Down(engine, button->center());
+  finger_.Down(engine, button->center());
   resultPressed_ = true;
 }
 
@@ -179,8 +139,8 @@ void Autopilot::Steer(Engine& engine, SceneManager& session, SceneObject& player
     headingOf_ = player;
     heading_ = movement.rotation;
   }
-  if (!held_) {
-    Down(engine, grip);
+  if (!finger_.held()) {
+    finger_.Down(engine, grip);
     return;
   }
   // Every pixel the finger moves is seen by the runner's next step, so the heading it is turning to is
@@ -197,12 +157,12 @@ void Autopilot::Steer(Engine& engine, SceneManager& session, SceneObject& player
   pixels = std::clamp(pixels, -MaxPixelsPerFrame, MaxPixelsPerFrame);
   pixels = std::round(pixels);
   if (std::fabs(pixels) < 1.0f) return;
-  const float x = pointer_.x + pixels;
+  const float x = finger_.position().x + pixels;
   if (x < EdgeMargin || x > static_cast<float>(screen.width()) - EdgeMargin) {
-    Up(engine);  // grips again in the middle next frame
+    finger_.Up(engine);  // grips again in the middle next frame
     return;
   }
-  Move(engine, Vec2(x, pointer_.y));
+  finger_.MoveTo(engine, Vec2(x, finger_.position().y));
   heading_ += pixels * movement.steerSpeed;
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/Finger.h"
 #include "app/ResultButtonWatch.h"
 #include "app/ScriptedInput.h"
 #include "platform/core/Ref.h"
@@ -42,7 +43,7 @@ class Autopilot {
   static constexpr int MenuWaitFrames = 30;
   static constexpr int ResultWaitFrames = 40;
 
-  explicit Autopilot(InputRecorder* recorder = nullptr) : recorder_(recorder) {}
+  explicit Autopilot(InputRecorder* recorder = nullptr) : finger_(recorder) {}
 
   // A runner that pays chasers no heed: it neither steers around them nor aims for a bumper. The
   // chasers' tables measure it beside the one that does.
@@ -58,13 +59,9 @@ class Autopilot {
 
   // The heading the autopilot wants now, for tests and logs (degrees, 0 along +z, 90 along +x).
   float wantedHeading() const { return wantedHeading_; }
-  int presses() const { return presses_; }
+  int presses() const { return finger_.presses(); }
 
  private:
-  void Down(Engine& engine, Vec2 at);
-  void Move(Engine& engine, Vec2 to);
-  void Up(Engine& engine);
-  void Record(ScriptedInput::Type type, Vec2 at);
 
   void InMenu(Engine& engine);
   void OnResultScreen(Engine& engine);
@@ -107,14 +104,9 @@ class Autopilot {
     return row.covered[cell] ? static_cast<int>(cell) : -1;
   }
 
-  InputRecorder* recorder_ = nullptr;
-  double frameTime_ = 0.0;  // the time recorded actions of the coming frame get
-
-  bool held_ = false;
-  Vec2 pointer_{0.0f};
+  Finger finger_;
   int menuFrames_ = 0;
   int resultFrames_ = 0;
-  int presses_ = 0;
   ResultButtonWatch resultButton_;
   bool resultPressed_ = false;  // the shown result screen's button has had its one press
   int pressedAt_ = 0;           // resultFrames_ at the last press

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <string>
 
-#include "app/InputRecorder.h"
 #include "game/opponents/Enemy.h"
 #include "game/services/TransformExtensions.h"
 #include "platform/camera/Camera.h"
@@ -57,47 +56,10 @@ bool Near2d(Vec3 a, float x, float z, float reach) {
 }
 
 // What a gate's label says: "x3" on a multiplier, "+12" on an adder.
-float GateValue(const std::string& name, bool& multiplies) {
-  multiplies = name.rfind("Multiplier", 0) == 0;
-  const std::size_t digits = name.find_first_of("0123456789");
-  return digits == std::string::npos ? 0.0f : static_cast<float>(std::atoi(name.c_str() + digits));
-}
-
 }  // namespace
 
 PersonPlayer::PersonPlayer(std::uint64_t seed, Skill skill, InputRecorder* recorder)
-    : skill_(skill), random_(seed ^ 0x9e3779b97f4a7c15ull), recorder_(recorder) {}
-
-// ------------------------------------------------------------------------------- the finger
-
-void PersonPlayer::Record(ScriptedInput::Type type, Vec2 at) {
-  if (recorder_ == nullptr) return;
-  ScriptedInput::Action a;
-  a.t = frameTime_;
-  a.type = type;
-  a.position = at;
-  recorder_->Keep(a);
-}
-
-void PersonPlayer::Down(Engine& engine, Vec2 at) {
-  engine.input().PointerDown(at);
-  Record(ScriptedInput::Type::Down, at);
-  held_ = true;
-  pointer_ = at;
-  ++presses_;
-}
-
-void PersonPlayer::MoveTo(Engine& engine, Vec2 to) {
-  engine.input().PointerMove(to);
-  Record(ScriptedInput::Type::Move, to);
-  pointer_ = to;
-}
-
-void PersonPlayer::Up(Engine& engine) {
-  engine.input().PointerUp(pointer_);
-  Record(ScriptedInput::Type::Up, pointer_);
-  held_ = false;
-}
+    : skill_(skill), random_(seed ^ 0x9e3779b97f4a7c15ull), finger_(recorder) {}
 
 float PersonPlayer::Normal() {
   // Box-Muller on the player's own generator, so the game's random draws are left alone.
@@ -319,8 +281,7 @@ float PersonPlayer::WantedHeading(Engine& engine, const Camera& camera, SceneObj
 // ------------------------------------------------------------------------------- each frame
 
 void PersonPlayer::BeforeFrame(Engine& engine, double realDelta) {
-  const double end = ScriptedInput::FrameEndTime(engine, realDelta);
-  frameTime_ = std::round((engine.time().Now() + 0.5 * (end - engine.time().Now())) * 1e5) / 1e5;
+  finger_.BeginFrame(engine, realDelta);
   now_ = engine.time().RealNow() + realDelta;
 
   std::optional<Rect> button;
@@ -331,14 +292,14 @@ void PersonPlayer::BeforeFrame(Engine& engine, double realDelta) {
     pressedThisScreen_ = false;
     dragPending_ = false;
     dragLeft_ = 0.0f;
-    if (held_ && screen != Screen::Play) Up(engine);
+    if (finger_.held() && screen != Screen::Play) finger_.Up(engine);
     actAt_ = now_ + (screen == Screen::Play ? Reaction() : skill_.lookSeconds * (0.7 + 0.6 * random_.Value()));
     return;
   }
 
   if (liftAt_ >= 0.0) {
     if (now_ >= liftAt_) {
-      Up(engine);
+      finger_.Up(engine);
       liftAt_ = -1.0;
     }
     return;
@@ -348,13 +309,13 @@ void PersonPlayer::BeforeFrame(Engine& engine, double realDelta) {
   const float height = static_cast<float>(engine.screen().height());
   if (screen == Screen::LevelMap || screen == Screen::Result) {
     // One tap per screen, somewhere a thumb would go: the lower middle of the map, on the button.
-    if (pressedThisScreen_ || held_ || now_ < actAt_) return;
+    if (pressedThisScreen_ || finger_.held() || now_ < actAt_) return;
     Vec2 at(width * random_.Range(0.3f, 0.7f), height * random_.Range(0.25f, 0.5f));
     if (button) {
       at = Vec2(button->x + button->width * random_.Range(0.3f, 0.7f),
                 button->y + button->height * random_.Range(0.3f, 0.7f));
     }
-    Down(engine, at);
+    finger_.Down(engine, at);
     liftAt_ = now_ + 0.06 + 0.06 * random_.Value();
     pressedThisScreen_ = true;
     return;
@@ -372,17 +333,17 @@ void PersonPlayer::BeforeFrame(Engine& engine, double realDelta) {
   lastHeading_ = heading;
   lastHeadingAt_ = now_;
 
-  if (held_) {
+  if (finger_.held()) {
     // The drag goes on at a finger's speed; once it is done the finger lifts.
     if (dragLeft_ == 0.0f) {
-      Up(engine);
+      finger_.Up(engine);
       actAt_ = now_ + Reaction();
       return;
     }
     const float step = std::min(std::fabs(dragLeft_), skill_.fingerPixelsPerSecond * static_cast<float>(realDelta));
     const float move = std::copysign(step, dragLeft_);
     dragLeft_ = std::fabs(dragLeft_) - step < 0.5f ? 0.0f : dragLeft_ - move;
-    MoveTo(engine, Vec2(pointer_.x + move, pointer_.y));
+    finger_.MoveTo(engine, Vec2(finger_.position().x + move, finger_.position().y));
     return;
   }
   if (now_ < actAt_) return;
@@ -393,7 +354,7 @@ void PersonPlayer::BeforeFrame(Engine& engine, double realDelta) {
     const float x = std::clamp(width * random_.Range(0.35f, 0.65f), margin, width - margin);
     const float room = pendingDrag_ > 0.0f ? width - margin - x : x - margin;
     dragLeft_ = std::copysign(std::min(std::fabs(pendingDrag_), room), pendingDrag_);
-    Down(engine, Vec2(x, height * random_.Range(0.2f, 0.45f)));
+    finger_.Down(engine, Vec2(x, height * random_.Range(0.2f, 0.45f)));
     ++drags_;
     return;
   }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/Finger.h"
 #include "app/ResultButtonWatch.h"
 #include "app/ScriptedInput.h"
 #include "platform/core/Random.h"
@@ -47,7 +48,7 @@ class PersonPlayer {
   // finger for the coming frame.
   void BeforeFrame(Engine& engine, double realDelta);
 
-  int presses() const { return presses_; }
+  int presses() const { return finger_.presses(); }
   int drags() const { return drags_; }
 
  private:
@@ -64,32 +65,24 @@ class PersonPlayer {
   float WantedHeading(Engine& engine, const Camera& camera, SceneObject& player, float heading);
   void See(Engine& engine, const Camera& camera, SceneObject& player);
 
-  void Down(Engine& engine, Vec2 at);
-  void MoveTo(Engine& engine, Vec2 to);
-  void Up(Engine& engine);
-  void Record(ScriptedInput::Type type, Vec2 at);
   double Reaction();
   float Normal();
 
   Skill skill_;
   Random random_;
-  InputRecorder* recorder_ = nullptr;
+  Finger finger_;
   ResultButtonWatch resultButton_;
   double now_ = 0.0;        // real time of the coming frame
-  double frameTime_ = 0.0;  // the game time recorded actions of the coming frame get
 
   Screen screen_ = Screen::Other;
   double actAt_ = 0.0;      // the finger does its next thing no earlier than this
   bool pressedThisScreen_ = false;
-  bool held_ = false;
-  Vec2 pointer_{0.0f};
   double liftAt_ = -1.0;    // a tap lifts at this time
   float dragLeft_ = 0.0f;   // pixels still to move in the current drag
   float pendingDrag_ = 0.0f;
   bool dragPending_ = false;
   float lastHeading_ = 0.0f;
   double lastHeadingAt_ = -1.0;
-  int presses_ = 0;
   int drags_ = 0;
 
   // What the last look at the course saw, kept from look to look.
