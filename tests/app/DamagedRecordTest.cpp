@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "ProgramRun.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/sqlite/SqliteStore.h"
 
@@ -29,23 +30,9 @@ namespace fs = std::filesystem;
 
 constexpr uid_t Nobody = 65534;
 
-struct Exit {
-  int code = -1;
-  std::string err;
-  std::vector<std::string> events;
-};
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using Exit = test::ProgramExit;
+using test::Lines;
+using test::ReadFile;
 
 std::size_t CountContaining(const std::vector<std::string>& lines, const std::string& needle) {
   std::size_t n = 0;
@@ -102,28 +89,7 @@ class DamagedRecordTest : public ::testing::Test {
     for (const std::string& a : {std::string("--data-dir"), data_.string(), std::string("--events"), events.string()}) {
       args.push_back(a);
     }
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      const int out = ::open("/dev/null", O_WRONLY);
-      const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-      if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(126);
-      if (uid != 0 && (::setgid(uid) != 0 || ::setuid(uid) != 0)) ::_exit(125);
-      std::vector<char*> argv;
-      for (std::string& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-    Exit e;
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) {
-      ADD_FAILURE() << "could not run " << bin_ << ": " << std::strerror(errno);
-      return e;
-    }
-    e.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    e.err = ReadFile(errFile);
-    e.events = Lines(ReadFile(events));
-    return e;
+    return test::RunProgram(args, fs::path(), errFile, events, uid);
   }
 
   std::string bin_;

@@ -19,6 +19,7 @@
 
 #include "game/services/GameSettings.h"
 #include "game/services/GhostRecording.h"
+#include "ProgramRun.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/sqlite/SqliteStore.h"
 
@@ -26,18 +27,6 @@ namespace ff {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 std::vector<std::string> Containing(const std::vector<std::string>& lines, const std::string& needle) {
   std::vector<std::string> out;
@@ -47,11 +36,9 @@ std::vector<std::string> Containing(const std::vector<std::string>& lines, const
   return out;
 }
 
-struct Exit {
-  int code = -1;
-  std::string out, err;
-  std::vector<std::string> events;
-};
+using Exit = test::ProgramExit;
+using test::Lines;
+using test::ReadFile;
 
 class ProgramRunTest : public ::testing::Test {
  protected:
@@ -83,28 +70,7 @@ class ProgramRunTest : public ::testing::Test {
     for (const std::string& a : {std::string("--data-dir"), data.string(), std::string("--events"), events.string()}) {
       args.push_back(a);
     }
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-      const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-      if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(126);
-      std::vector<char*> argv;
-      for (std::string& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-    Exit e;
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) {
-      ADD_FAILURE() << "could not run " << bin_ << ": " << std::strerror(errno);
-      return e;
-    }
-    e.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    e.out = ReadFile(outFile);
-    e.err = ReadFile(errFile);
-    e.events = Lines(ReadFile(events));
-    return e;
+    return test::RunProgram(args, outFile, errFile, events);
   }
 
   fs::path Script(const std::string& name, const std::string& json) {
