@@ -175,6 +175,8 @@ TEST_F(DamagedRecordTest, ReadOnlyDirectoryPlaysInMemoryAndLeavesTheRecordAlone)
 
   const Exit e = Play(uid);
   if (e.code == 125) GTEST_SKIP() << "cannot switch to an unprivileged user to make the directory read-only";
+  // The ordinary user may not reach the binary at all (a clone under a private folder, such as mktemp's).
+  if (uid != 0 && e.code == 127) GTEST_SKIP() << "the game binary cannot be run as an unprivileged user from here";
   ASSERT_EQ(e.code, 0) << e.err;
   const std::vector<std::string> lines = Lines(e.err);
   EXPECT_EQ(CountContaining(lines, "the player record cannot be saved in " + data_.string()), 1u) << e.err;
