@@ -83,7 +83,10 @@ def read_record(db_path):
     con = sqlite3.connect(db_path)
     try:
         verdict = con.execute("PRAGMA integrity_check").fetchone()[0]
-        rows = dict(con.execute("SELECT key, value FROM settings").fetchall())
+        # A kill between the file's creation and its first table leaves an empty database: nothing
+        # was stored yet, as when there is no file at all.
+        has_table = con.execute("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'settings'").fetchone()
+        rows = dict(con.execute("SELECT key, value FROM settings").fetchall()) if has_table else {}
     finally:
         con.close()
     return verdict, rows
