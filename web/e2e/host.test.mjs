@@ -11,6 +11,7 @@ import { startCollector, stubHostScript } from './collector.mjs';
 
 let server, collector, phone, page, context, errors;
 const levels = [];  // what each answered ad left: { answer, end, before, after }
+const lost = {};    // level -> attempts lost before it was won (each is its own start, finish and end)
 
 before(async () => {
   server = await siteUrl();
@@ -65,6 +66,7 @@ test('rewarded ads: watched credits four times, skipped or failed once; the game
       prev.sessionsEnded, LEVEL_MS);
     if (!s.ad) {
       t.diagnostic(`level ${prev.level} ${s.lastResult}, no ad`);
+      if (s.lastResult !== 'won') lost[prev.level] = (lost[prev.level] || 0) + 1;
       continue;
     }
     // The autopilot goes on pressing while the ad runs: those presses must do nothing.
@@ -128,12 +130,13 @@ test('every event reaches the collector once, in batches, with the install id an
   assert.ok(collector.requests.length < ev.length, 'events travel in batches');
   for (const { before: b, end } of levels) {
     const level = String(b.level);
-    assert.equal(ev.filter((e) => e.event === 'game_started' && e.level === level).length, 1, `game_started ${level}`);
+    // A level lost first is played again: every attempt starts, finishes and ends once.
+    const attempts = 1 + (lost[b.level] || 0);
+    assert.equal(ev.filter((e) => e.event === 'game_started' && e.level === level).length, attempts, `game_started ${level}`);
     const finished = ev.filter((e) => e.event === 'game_finished' && e.level === level);
-    assert.equal(finished.length, 1, `game_finished ${level}`);
-    assert.equal(finished[0].level_completed, true);
-    assert.equal(finished[0].score, 1);
-    const ends = ev.filter((e) => e.event === 'session_end' && e.level === b.level);
+    assert.equal(finished.length, attempts, `game_finished ${level}`);
+    assert.equal(finished.filter((e) => e.level_completed === true && e.score === 1).length, 1, `one won finish ${level}`);
+    const ends = ev.filter((e) => e.event === 'session_end' && e.level === b.level && e.result === 'won');
     assert.equal(ends.length, 1, `session_end ${level}`);
     assert.equal(ends[0].credited, end.credited);
     assert.equal(ends[0].rewarded, end.rewarded);
