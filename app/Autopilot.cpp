@@ -53,10 +53,6 @@ bool Near2d(Vec3 a, Vec3 b, float reach) {
   return dx * dx + dz * dz <= reach * reach;
 }
 
-bool Inside2d(const Bounds& b, float x, float z, float margin) {
-  return x >= b.min.x - margin && x <= b.max.x + margin && z >= b.min.z - margin && z <= b.max.z + margin;
-}
-
 }  // namespace
 
 // ------------------------------------------------------------------------------- each frame
@@ -169,15 +165,15 @@ void Autopilot::Steer(Engine& engine, SceneManager& session, SceneObject& player
 // ------------------------------------------------------------------------------- reading the course
 
 void Autopilot::CacheRoads(SceneManager& session) {
-  if (roadsOf_ == session.world && !roads_.empty()) return;
+  if (roadsOf_ == session.world && !planner_.roads().empty()) return;
   roadsOf_ = session.world;
-  roads_.clear();
+  planner_.ClearRoads();
   if (!session.world) return;
   // Roads do not move during a session, so their bounds are read once per level world.
   for (Collider* c : session.world->GetComponentsInChildren<Collider>()) {
-    const SceneObject& o = c->gameObject();
-    if ((o.CompareTag("Platform") || o.CompareTag("Tower")) && !c->isTrigger()) roads_.push_back(c->bounds());
+    if (CoursePlanner::IsRoad(c->gameObject())) planner_.AddRoad(*c);
   }
+  planner_.ReserveNear();
 }
 
 void Autopilot::CollectCourse(const SceneObject& world) {
@@ -211,74 +207,12 @@ void Autopilot::CollectCourse(const SceneObject& world) {
   }
 }
 
-// The highest top over a point is the highest among the roads whose [min.x, max.x] hold it. Between
-// two neighbouring edges the same roads hold every point, so a point exactly on an edge and each open
-// stretch between edges get their answer once; a look-up then walks the row's few edges instead of
-// testing every road for each of the many points the aim lines ask about.
-void Autopilot::LayOutRoads(Row& row) const {
-  row.edges.clear();
-  for (int r : row.roads) {
-    const Bounds& b = nearRoads_[static_cast<std::size_t>(r)];
-    row.edges.push_back(b.min.x);
-    row.edges.push_back(b.max.x);
-  }
-  std::sort(row.edges.begin(), row.edges.end());
-  row.edges.erase(std::unique(row.edges.begin(), row.edges.end()), row.edges.end());
-  const std::size_t cells = 2 * row.edges.size();
-  row.tops.assign(cells, 0.0f);
-  row.covered.assign(cells, 0);
-  for (std::size_t j = 0; j < row.edges.size(); ++j) {
-    const float at = row.edges[j];
-    const bool last = j + 1 == row.edges.size();
-    for (int r : row.roads) {
-      const Bounds& b = nearRoads_[static_cast<std::size_t>(r)];
-      if (b.min.x <= at && b.max.x >= at && (!row.covered[2 * j] || b.max.y > row.tops[2 * j])) {
-        row.covered[2 * j] = 1;
-        row.tops[2 * j] = b.max.y;
-      }
-      if (!last && b.min.x <= at && b.max.x >= row.edges[j + 1] &&
-          (!row.covered[2 * j + 1] || b.max.y > row.tops[2 * j + 1])) {
-        row.covered[2 * j + 1] = 1;
-        row.tops[2 * j + 1] = b.max.y;
-      }
-    }
-  }
-  // An edge where roads meet at one height changes nothing: the stretch before it, the edge itself
-  // and the stretch after it give the same answer, so it is dropped and the two stretches become one.
-  auto same = [&](std::size_t a, std::size_t b) {
-    return row.covered[a] == row.covered[b] && (!row.covered[a] || row.tops[a] == row.tops[b]);
-  };
-  std::size_t kept = 0;
-  for (std::size_t j = 0; j < row.edges.size(); ++j) {
-    // The stretch before this edge is the one after the last edge kept (none before the first).
-    const bool quiet = kept > 0 && same(2 * kept - 1, 2 * j) && same(2 * j, 2 * j + 1);
-    if (quiet) continue;
-    row.edges[kept] = row.edges[j];
-    row.covered[2 * kept] = row.covered[2 * j];
-    row.tops[2 * kept] = row.tops[2 * j];
-    row.covered[2 * kept + 1] = row.covered[2 * j + 1];
-    row.tops[2 * kept + 1] = row.tops[2 * j + 1];
-    ++kept;
-  }
-  row.edges.resize(kept);
-  row.covered.resize(2 * kept);
-  row.tops.resize(2 * kept);
-}
-
-std::optional<float> Autopilot::RoadTop(const Row& row, float x) {
-  const int cell = RoadCell(row, x);
-  if (cell < 0) return std::nullopt;
-  return row.tops[static_cast<std::size_t>(cell)];
-}
-
 namespace {
 // Whether the thing at `q` can be within `reach` of a point at `z` (the test of Near2d along z alone).
 bool ReachesZ(Vec3 q, float z, float reach) {
   const float dz = q.z - z;
   return dz * dz <= reach * reach;
 }
-// Whether `b` can hold a point at `z` (the test of Inside2d along z alone).
-bool CoversZ(const Bounds& b, float z, float margin) { return z >= b.min.z - margin && z <= b.max.z + margin; }
 }  // namespace
 
 float Autopilot::CourseHeading(SceneManager& session, SceneObject& player, float heading) {
@@ -330,12 +264,10 @@ float Autopilot::CourseHeading(SceneManager& session, SceneObject& player, float
   }
 
   // The roads that can matter to this look ahead: every point tested below lies inside the window.
-  nearRoads_.clear();
-  for (const Bounds& b : roads_) {
-    if (b.max.y <= ceiling && b.max.x >= xMin && b.min.x <= xMax && b.max.z >= zMin && b.min.z <= zMax) {
-      nearRoads_.push_back(b);
-    }
-  }
+  Bounds window;
+  window.min = Vec3(xMin, 0.0f, zMin);
+  window.max = Vec3(xMax, 0.0f, zMax);
+  planner_.SelectNear(window, -std::numeric_limits<float>::infinity(), ceiling);
 
   // Every aim line samples the same distances ahead: what each sample can meet is sorted out once.
   // A road or thing that cannot reach a sample's z adds nothing there on any line, and each list
@@ -345,31 +277,27 @@ float Autopilot::CourseHeading(SceneManager& session, SceneObject& player, float
   for (int i = 1; i <= samples; ++i) {
     Row& row = rows_[static_cast<std::size_t>(i)];
     row.dz = static_cast<float>(i) * SampleStep;
-    row.z = p.z + row.dz;
     row.weight = 1.0f - 0.5f * row.dz / (LookAhead + RunOut);  // nearer matters more
-    for (std::vector<int>* list : {&row.roads, &row.traps, &row.enemies, &row.wings, &row.coins, &row.gates,
-                                   &row.bumpers, &row.boosters}) {
+    for (std::vector<int>* list : {&row.traps, &row.enemies, &row.wings, &row.coins, &row.gates, &row.bumpers,
+                                   &row.boosters}) {
       list->clear();
     }
-    for (std::size_t r = 0; r < nearRoads_.size(); ++r) {
-      if (row.z >= nearRoads_[r].min.z && row.z <= nearRoads_[r].max.z) row.roads.push_back(static_cast<int>(r));
-    }
-    LayOutRoads(row);
-    row.topAhead = RoadTop(row, p.x);
+    planner_.Cut(p.z + row.dz, row.roads);
+    row.topAhead = CoursePlanner::Top(row.roads, p.x);
     auto pick = [&](const std::vector<Thing>& things, std::vector<int>& out, auto reaches) {
       for (std::size_t t = 0; t < things.size(); ++t) {
         if (reaches(things[t])) out.push_back(static_cast<int>(t));
       }
     };
-    const float z = row.z;
+    const float z = row.roads.z;
     pick(traps, row.traps,
-         [&](const Thing& t) { return CoversZ(t.bounds, z, TrapMargin) && t.bounds.max.y > p.y - 3.0f; });
+         [&](const Thing& t) { return CoursePlanner::CoversZ(t.bounds, z, TrapMargin) && t.bounds.max.y > p.y - 3.0f; });
     pick(enemies, row.enemies, [&](const Thing& t) { return ReachesZ(t.position, z, EnemyReach); });
     pick(wingsAhead, row.wings, [&](const Thing& t) { return ReachesZ(t.position, z, PickupReach); });
     pick(coins, row.coins, [&](const Thing& t) { return ReachesZ(t.position, z, PickupReach); });
-    pick(gates, row.gates, [&](const Thing& t) { return CoversZ(t.bounds, z, -0.6f); });
-    if (chasersAbout) pick(bumpers, row.bumpers, [&](const Thing& t) { return CoversZ(t.bounds, z, -0.8f); });
-    pick(boosters, row.boosters, [&](const Thing& t) { return CoversZ(t.bounds, z, -0.8f); });
+    pick(gates, row.gates, [&](const Thing& t) { return CoursePlanner::CoversZ(t.bounds, z, -0.6f); });
+    if (chasersAbout) pick(bumpers, row.bumpers, [&](const Thing& t) { return CoursePlanner::CoversZ(t.bounds, z, -0.8f); });
+    pick(boosters, row.boosters, [&](const Thing& t) { return CoursePlanner::CoversZ(t.bounds, z, -0.8f); });
   }
 
   float best = heading;
@@ -388,27 +316,28 @@ float Autopilot::CourseHeading(SceneManager& session, SceneObject& player, float
       const float dz = row.dz;
       // Along the aim line up to the aim point, then straight on.
       const float x = dz <= LookAhead ? p.x + (aim.x - p.x) * dz / LookAhead : aim.x;
-      const float z = row.z;
+      const float z = row.roads.z;
       const float weight = row.weight;
       // Where no road lies under this z at all, the line crosses a gap whatever it does, and leaving
       // the road there is no fault.
-      if (!row.roads.empty()) {
-        const int cell = RoadCell(row, x);
+      const CoursePlanner::Section& across = row.roads;
+      if (!across.roads.empty()) {
+        const int cell = CoursePlanner::Cell(across, x);
         if (cell < 0) {
           score -= 30.0f * weight;  // off the edge where the course goes on beside us
         } else {
-          const float top = row.tops[static_cast<std::size_t>(cell)];
+          const float top = across.tops[static_cast<std::size_t>(cell)];
           // Points on both sides that stay within the open stretch holding x lie on its road too.
           float lo = std::numeric_limits<float>::infinity(), hi = -lo;
           if (cell % 2 == 1) {
             const std::size_t j = static_cast<std::size_t>(cell) / 2;
-            lo = row.edges[j];
-            hi = j + 1 < row.edges.size() ? row.edges[j + 1] : lo;
+            lo = across.edges[j];
+            hi = j + 1 < across.edges.size() ? across.edges[j + 1] : lo;
           }
           auto bothOnRoad = [&](float m) {
             const float left = x - m, right = x + m;
             if (left > lo && right < hi) return true;
-            return RoadCell(row, left) >= 0 && RoadCell(row, right) >= 0;
+            return CoursePlanner::Cell(across, left) >= 0 && CoursePlanner::Cell(across, right) >= 0;
           };
           if (!bothOnRoad(RoadEdgeMargin)) score -= 6.0f * weight;
           if (!bothOnRoad(2.5f)) score -= 0.5f * weight;
@@ -417,7 +346,7 @@ float Autopilot::CourseHeading(SceneManager& session, SceneObject& player, float
         }
       }
       for (int t : row.traps) {
-        if (Inside2d(traps[static_cast<std::size_t>(t)].bounds, x, z, TrapMargin)) trapped = true;
+        if (CoursePlanner::Covers(traps[static_cast<std::size_t>(t)].bounds, x, z, TrapMargin)) trapped = true;
       }
       for (int e : row.enemies) {
         if (Near2d(enemies[static_cast<std::size_t>(e)].position, Vec3(x, 0.0f, z), EnemyReach)) score -= 8.0f * weight;
@@ -438,18 +367,18 @@ float Autopilot::CourseHeading(SceneManager& session, SceneObject& player, float
       }
       for (int g : row.gates) {
         if (!takenGate_[static_cast<std::size_t>(g)] &&
-            Inside2d(gates[static_cast<std::size_t>(g)].bounds, x, z, -0.6f)) {
+            CoursePlanner::Covers(gates[static_cast<std::size_t>(g)].bounds, x, z, -0.6f)) {
           takenGate_[static_cast<std::size_t>(g)] = 1;
           // Far off, a gate is reached late just as well: the pickups on the way come first.
           score += (dz <= LateTurn ? 0.8f : 0.1f) * gates[static_cast<std::size_t>(g)].value * weight;
         }
       }
       for (int b : row.bumpers) {
-        if (Inside2d(bumpers[static_cast<std::size_t>(b)].bounds, x, z, -0.8f)) score += 1.0f * weight;
+        if (CoursePlanner::Covers(bumpers[static_cast<std::size_t>(b)].bounds, x, z, -0.8f)) score += 1.0f * weight;
       }
       for (int b : row.boosters) {
         if (!takenBoost_[static_cast<std::size_t>(b)] &&
-            Inside2d(boosters[static_cast<std::size_t>(b)].bounds, x, z, -0.8f)) {
+            CoursePlanner::Covers(boosters[static_cast<std::size_t>(b)].bounds, x, z, -0.8f)) {
           takenBoost_[static_cast<std::size_t>(b)] = 1;
           score += (dz <= LateTurn ? 40.0f : 1.0f) * weight;
         }
@@ -469,7 +398,7 @@ std::optional<float> Autopilot::BonusHeading(SceneManager& session, SceneObject&
   const Vec3 p = player.transform().position();
   // Where the ground under the flight path ends: from there the wings carry the runner on.
   float groundEnd = p.z;
-  for (const Bounds& b : roads_) {
+  for (const Bounds& b : planner_.roads()) {
     if (b.max.y <= p.y + 0.5f && b.max.y > p.y - 1.0f && p.x >= b.min.x && p.x <= b.max.x && p.z <= b.max.z &&
         p.z >= b.min.z - 1.0f) {
       groundEnd = std::max(groundEnd, b.max.z);

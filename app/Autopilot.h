@@ -12,6 +12,7 @@
 #include "app/Finger.h"
 #include "app/ResultButtonWatch.h"
 #include "app/ScriptedInput.h"
+#include "game/opponents/CoursePlanner.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector.h"
 #include "platform/physics/Bounds.h"
@@ -81,28 +82,11 @@ class Autopilot {
   // The roads and things listed are those whose extent along the course reaches the sample (as
   // indexes into the frame's lists, in their order), so each aim line tests only those.
   struct Row {
-    float z = 0.0f, dz = 0.0f, weight = 0.0f;
+    float dz = 0.0f, weight = 0.0f;
     std::optional<float> topAhead;  // the road top straight ahead of the runner here
-    std::vector<int> roads, traps, enemies, wings, coins, gates, bumpers, boosters;
-    // The row's roads as a line across the course: the sorted distinct x of their edges, and for
-    // each edge (cell 2j) and each open stretch after it (cell 2j + 1) the highest top there, if any.
-    std::vector<float> edges, tops;
-    std::vector<char> covered;
+    CoursePlanner::Section roads;   // the near roads across the course at this sample
+    std::vector<int> traps, enemies, wings, coins, gates, bumpers, boosters;
   };
-  // Lays the row's roads out along x (edges, tops, covered).
-  void LayOutRoads(Row& row) const;
-  // The top of the highest of the row's roads under (x, row.z); none over open air.
-  static std::optional<float> RoadTop(const Row& row, float x);
-  // The cell of `x` in the row's layout when a road lies under it, else -1.
-  static int RoadCell(const Row& row, float x) {
-    // Few edges lie across a row: a walk from the left beats a binary search's guesses.
-    std::size_t after = 0;
-    const std::size_t n = row.edges.size();
-    while (after < n && row.edges[after] <= x) ++after;
-    if (after == 0) return -1;
-    const std::size_t cell = row.edges[after - 1] == x ? 2 * (after - 1) : 2 * (after - 1) + 1;
-    return row.covered[cell] ? static_cast<int>(cell) : -1;
-  }
 
   Finger finger_;
   int menuFrames_ = 0;
@@ -115,11 +99,10 @@ class Autopilot {
   Ref<SceneObject> headingOf_;
   float heading_ = 0.0f;
 
-  Ref<SceneObject> roadsOf_;  // the level world the cached roads belong to
-  std::vector<Bounds> roads_;
-  // Kept from frame to frame: the roads near the current look ahead, the course's colliders and
-  // enemies, and the walk that finds them.
-  std::vector<Bounds> nearRoads_;
+  Ref<SceneObject> roadsOf_;  // the level world the planner's roads belong to
+  // The roads of the level world and those near the current look ahead.
+  CoursePlanner planner_;
+  // Kept from frame to frame: the course's colliders and enemies, and the walk that finds them.
   std::vector<Collider*> colliders_;
   std::vector<Enemy*> enemies_;
   std::vector<const SceneObject*> walk_;

@@ -42,10 +42,6 @@ float Turn(float a, float b) {
   return d;
 }
 
-bool Over(const Bounds& b, float x, float z, float inset) {
-  return x >= b.min.x + inset && x <= b.max.x - inset && z >= b.min.z + inset && z <= b.max.z - inset;
-}
-
 }  // namespace
 
 SceneObject* Bot::NextPlatform() const { return nextPlatform.Get(); }
@@ -58,7 +54,7 @@ void Bot::OnCreate() {
   scene().FindObjectsWithTag("Wing", found);
   targetWings.reserve(found.size() + 16);
   targetItems.reserve(found.size() + 16);
-  nearRoads.reserve(roads.size());
+  planner.ReserveNear();
   nearTraps.reserve(traps.size());
 }
 
@@ -67,7 +63,7 @@ void Bot::OnStart() {
   // Read again: what the course holds at the first activation is what the bot drives on, as ever.
   ReadCourse();
   skill = engine().random().Range(0.0f, 1.0f);
-  if (nearRoads.capacity() < roads.size()) nearRoads.reserve(roads.size());
+  planner.ReserveNear();
   if (nearTraps.capacity() < traps.size()) nearTraps.reserve(traps.size());
 }
 
@@ -83,12 +79,11 @@ void Bot::ReadCourse() {
   Snapshot("Multiplier", gates);
   finishLine = scene().FindWithTag("FinishLine");
   // Colliders are walked in place: GetComponents would hand back a new list per road.
-  roads.clear();
+  planner.ClearRoads();
   for (const std::vector<Ref<SceneObject>>* group : {&platforms, &towers}) {
     for (const Ref<SceneObject>& o : *group) {
       for (const auto& component : o->components()) {
-        const auto* c = dynamic_cast<const Collider*>(component.get());
-        if (c != nullptr && !c->isDestroyed() && c->enabled() && !c->isTrigger()) roads.push_back(c->bounds());
+        if (const auto* c = dynamic_cast<const Collider*>(component.get())) planner.AddRoad(*c);
       }
     }
   }
@@ -175,14 +170,11 @@ float Bot::KeepOnCourse(float aim) const {
   const float lookAhead = MinLookAhead + (MaxLookAhead - MinLookAhead) * skill;
   // Only roads the line could reach matter, and none above the bot: it cannot climb.
   const float around = lookAhead + MaxGap;
-  std::vector<Bounds>& near = nearRoads;
-  near.clear();
-  for (const Bounds& b : roads) {
-    if (b.max.y > p.y + 0.5f || b.max.y < p.y - ReachBelow) continue;
-    if (p.x < b.min.x - around || p.x > b.max.x + around || p.z < b.min.z - around || p.z > b.max.z + around) continue;
-    near.push_back(b);
-  }
-  if (near.empty()) return aim;
+  Bounds window;
+  window.min = p - Vec3(around);
+  window.max = p + Vec3(around);
+  planner.SelectNear(window, p.y - ReachBelow, p.y + 0.5f);
+  if (planner.near().empty()) return aim;
   // A sample lies at most `lookAhead` from the bot, and a trap counts within its clearance: the
   // others cannot be met by any line of this step (the extra unit only keeps rounding on the safe side).
   const float trapReach = lookAhead + TrapClearance + 1.0f;
@@ -192,7 +184,7 @@ float Bot::KeepOnCourse(float aim) const {
     if (p.x < b.min.x - trapReach || p.x > b.max.x + trapReach || p.z < b.min.z - trapReach || p.z > b.max.z + trapReach) continue;
     nearTraps.push_back(b);
   }
-  const float aimCost = LineCost(aim, near, lookAhead);
+  const float aimCost = LineCost(aim, lookAhead);
   if (aimCost <= 0.0f) return aim;
   // The course runs towards the finish line: a line that turns away from it stays on the road only
   // by running back along it.
@@ -209,7 +201,7 @@ float Bot::KeepOnCourse(float aim) const {
         // best score allows cannot win: its line need not be walked.
         const float turnCost = std::fabs(Turn(aim, h)) * 0.1f;
         if (turnCost >= bestScore) continue;
-        const float score = LineCost(h, near, lookAhead) * 10.0f + turnCost;
+        const float score = LineCost(h, lookAhead) * 10.0f + turnCost;
         if (score < bestScore) {
           bestScore = score;
           best = std::fmod(h + 360.0f, 360.0f);
@@ -220,23 +212,17 @@ float Bot::KeepOnCourse(float aim) const {
   return best;
 }
 
-float Bot::LineCost(float heading, const std::vector<Bounds>& near, float lookAhead) const {
+float Bot::LineCost(float heading, float lookAhead) const {
   const Vec3 p = transform().position();
   const float sx = std::sin(heading * DegToRad), sz = std::cos(heading * DegToRad);
   auto trapped = [&](float d) {
     const float x = p.x + sx * d, z = p.z + sz * d;
     for (const Bounds& b : nearTraps) {
-      if (Over(b, x, z, -TrapClearance)) return true;
+      if (CoursePlanner::Covers(b, x, z, TrapClearance)) return true;
     }
     return false;
   };
-  auto overRoad = [&](float d) {
-    const float x = p.x + sx * d, z = p.z + sz * d;
-    for (const Bounds& b : near) {
-      if (Over(b, x, z, EdgeInset)) return true;
-    }
-    return false;
-  };
+  auto overRoad = [&](float d) { return planner.OverNearRoad(p.x + sx * d, p.z + sz * d, -EdgeInset); };
   for (float d = SampleStep; d <= lookAhead; d += SampleStep) {
     if (trapped(d)) return lookAhead - d + 1.0f;
     if (overRoad(d)) continue;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/opponents/CoursePlanner.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/physics/Bounds.h"
@@ -83,7 +84,7 @@ class Bot : public Cloneable<Bot> {
   void Steer(float aim);
   float KeepOnCourse(float aim) const;
   // 0 when the line stays over roads (crossing gaps it can land beyond), more the sooner it leaves.
-  float LineCost(float heading, const std::vector<Bounds>& near, float lookAhead) const;
+  float LineCost(float heading, float lookAhead) const;
   // `facing` and `limit` are the bot's for this step; `heading` is set to the wing's direction.
   bool WingAhead(const SceneObject& wing, const Weapon* item, float facing, float limit, float& heading) const;
   void SetRotation(float value);
@@ -113,12 +114,11 @@ class Bot : public Cloneable<Bot> {
   // until a new road is touched.
   float aimHeading = NoHeading;
   float skill = 0.5f;
-  // The walking surfaces of every platform and tower, read once: roads do not move in a session.
-  std::vector<Bounds> roads;
+  // The walking surfaces of every platform and tower, read once (roads do not move in a session),
+  // and those near the bot this step.
+  mutable CoursePlanner planner;
   // Traps end a racer's run as they end the player's: a line through one is no line.
   std::vector<Bounds> traps;
-  // Scratch for the roads near the bot, kept to spare an allocation every step.
-  mutable std::vector<Bounds> nearRoads;
   // The traps a line of this step could run into, in course order: each line's samples test these.
   mutable std::vector<Bounds> nearTraps;
   // Scratch for the scene's tag searches while the course is read.
