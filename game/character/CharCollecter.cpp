@@ -15,6 +15,7 @@
 #include "game/services/TransformExtensions.h"
 #include "game/ui/GUIManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/PrefabPool.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -261,7 +262,9 @@ void CharCollecter::AddOneWing() {
       break;
     }
   }
-  SceneObject& created = scene().Instantiate(*sceneManager->wingPrefab, point->transform().position(), rot);
+  SceneObject& created = sceneManager->wingPool
+                             ? sceneManager->wingPool->Take(point->transform().position(), rot)
+                             : scene().Instantiate(*sceneManager->wingPrefab, point->transform().position(), rot);
   Weapon* wing = created.GetComponent<Weapon>();
   if (wing == nullptr) {
     throw std::logic_error("the wing template \"" + sceneManager->wingPrefab->path() + "\" has no Weapon");
@@ -277,10 +280,15 @@ bool CharCollecter::ReleaseWing() {
   wings.pop_back();
   // A wing can have been destroyed on its stick by someone else; the place is still freed.
   if (Weapon* wing = last.Get()) {
+    PrefabPool* pool = sceneManager ? sceneManager->wingPool.get() : nullptr;
     if (isBot) {
-      scene().Destroy(wing->gameObject());
+      if (pool != nullptr) {
+        pool->HandBack(wing->gameObject());
+      } else {
+        scene().Destroy(wing->gameObject());
+      }
     } else {
-      wing->Release();
+      wing->Release(pool);
     }
   }
   RecordWings(-1);

@@ -5,6 +5,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/core/PrefabPool.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
@@ -107,7 +108,7 @@ void Weapon::StepFlight() {
   }
 }
 
-void Weapon::Release() {
+void Weapon::Release(PrefabPool* pool) {
   if (state == WeaponState::DROPPED) return;
   const Color c = MaterialColor();
   if (renderer) {
@@ -127,7 +128,11 @@ void Weapon::Release() {
     rigidbody->SetIsKinematic(false);
     rigidbody->SetDetectCollisions(false);
   }
-  scene().Destroy(gameObject(), ReleaseLifetime);
+  if (pool != nullptr) {
+    pool->HandBack(gameObject(), ReleaseLifetime);
+  } else {
+    scene().Destroy(gameObject(), ReleaseLifetime);
+  }
 }
 
 void Weapon::OnCollisionEnter(const Collision& collision) {

@@ -13,6 +13,7 @@ namespace ff {
 class Animator;
 class Collider;
 class MeshRenderer;
+class PrefabPool;
 class Rigidbody;
 class SceneObject;
 
@@ -28,7 +29,8 @@ class Weapon : public Cloneable<Weapon> {
   void FlyTo(SceneObject& target, Vec3 targetPos, float horizontalArcHeight, float verticalArcHeight,
              bool shouldAnimateColor, Vec3 targetScale, Vec3 targetRotation, float duration);
   void DisableWeapon();
-  void Release();
+  // Drops the wing away from its stick; it goes after ReleaseLifetime, back to `pool` if given.
+  void Release(PrefabPool* pool = nullptr);
   WeaponState GetState() const { return state; }
 
   // The colour that the flight and the release flash animate (the renderer's own material).

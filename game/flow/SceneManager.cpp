@@ -24,6 +24,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/camera/FollowCamera.h"
 #include "platform/core/Engine.h"
+#include "platform/core/PrefabPool.h"
 #include "platform/math/Hsv.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
@@ -87,6 +88,7 @@ void SceneManager::LoadResources() {
   playerPrefab = ResourceLoader::LoadPrefab(PlayerPrefabPath);
   bonusWallPrefab = ResourceLoader::LoadPrefab(BonusWallPrefabPath);
   wingPrefab = ResourceLoader::LoadPrefab(WingPrefabPath);
+  wingPool = std::make_shared<PrefabPool>(scene(), wingPrefab);
   SetVfx("Confetti", ResourceLoader::LoadPrefab("Prefabs/VFX/Confetti"));
   SetVfx("Cloud", ResourceLoader::LoadPrefab("Prefabs/VFX/fly/CloudSystem"));
   SetVfx("Color", ResourceLoader::LoadPrefab("Prefabs/VFX/fly/ColorExpo"));
@@ -131,6 +133,8 @@ SceneObject& SceneManager::SpawnVfx(const std::string& vfxKey, Vec3 pos, float d
 // ---------------------------------------------------------------- level construction
 
 void SceneManager::SetupGame(int level) {
+  // Wings that went down with the last session's runners are made again here, not in play.
+  if (wingPool) wingPool->Fill(WingPoolSize);
   SceneObject& p = scene().Instantiate(*playerPrefab, playerSpawnPoint, Quat(1.0f, 0.0f, 0.0f, 0.0f), nullptr);
   player = p;
   if (vcam) {

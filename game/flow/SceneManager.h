@@ -3,6 +3,7 @@
 // crediting its coins.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
@@ -25,6 +26,7 @@ class FollowCamera;
 class GUIManager;
 class LevelManager;
 class Prefab;
+class PrefabPool;
 class Rigidbody;
 
 class SceneManager : public Cloneable<SceneManager> {
@@ -54,6 +56,10 @@ class SceneManager : public Cloneable<SceneManager> {
   PrefabPtr playerPrefab;
   PrefabPtr bonusWallPrefab;
   PrefabPtr wingPrefab;
+  // The wings that gates add during play come from here and go back here (made with the templates,
+  // filled while a level is built).
+  std::shared_ptr<PrefabPool> wingPool;
+  static constexpr std::size_t WingPoolSize = 64;
   Ref<SceneObject> world;
   Ref<SceneObject> player;
   Ref<SceneObject> finishLine;

@@ -2,8 +2,10 @@
 // Order between behaviours: ExecutionOrder() first (lower runs earlier), then creation order.
 #pragma once
 
+#include <new>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
@@ -66,6 +68,15 @@ class Cloneable : public Base {
  public:
   std::unique_ptr<Component> Clone() const override {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+  }
+  bool Renewable(const Component& proto) const override {
+    return typeid(*this) == typeid(Derived) && typeid(proto) == typeid(Derived);
+  }
+  void RenewFrom(const Component& proto) override {
+    Derived* self = static_cast<Derived*>(this);
+    const Derived& from = static_cast<const Derived&>(proto);
+    self->~Derived();
+    ::new (static_cast<void*>(self)) Derived(from);
   }
 
  protected:

@@ -32,6 +32,15 @@ class Component : public Object {
 
   // A copy of this component's settings, not yet attached to any object.
   virtual std::unique_ptr<Component> Clone() const = 0;
+  // Whether RenewFrom can make this component afresh from `proto` in its own storage: both are of
+  // one final class. Components that are not Cloneable cannot.
+  virtual bool Renewable(const Component& proto) const {
+    (void)proto;
+    return false;
+  }
+  // Ends this component and makes in its place a copy of `proto`, as Clone() would (the scene's
+  // object pools reuse a component's storage this way). Only for a detached, unregistered component.
+  virtual void RenewFrom(const Component& proto) { (void)proto; }
 
  protected:
   Component() = default;

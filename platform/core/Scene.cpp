@@ -9,6 +9,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Expect.h"
+#include "platform/core/PrefabPool.h"
 
 namespace ff {
 
@@ -18,6 +19,16 @@ bool RunsBefore(const Behaviour* a, const Behaviour* b, int oa, int ob, long lon
   (void)b;
   return oa != ob ? oa < ob : sa < sb;
 }
+
+// Takes one level of the kept subtree lists while alive; released on the way out, also when a
+// callback throws.
+struct DepthLevel {
+  std::size_t& depth;
+  explicit DepthLevel(std::size_t& d) : depth(d) { ++depth; }
+  ~DepthLevel() { --depth; }
+  DepthLevel(const DepthLevel&) = delete;
+  DepthLevel& operator=(const DepthLevel&) = delete;
+};
 }  // namespace
 
 Scene::Scene(Engine& engine) : engine_(&engine) {}
@@ -169,14 +180,7 @@ void Scene::RefreshActive(SceneObject& root) {
   if (subtreeDepth_ == subtreeBuffers_.size()) subtreeBuffers_.push_back(std::make_unique<std::vector<SceneObject*>>());
   std::vector<SceneObject*>& subtree = *subtreeBuffers_[subtreeDepth_];
   subtree.clear();
-  // Released on the way out, also when a callback throws.
-  struct Level {
-    std::size_t& depth;
-    explicit Level(std::size_t& d) : depth(d) { ++depth; }
-    ~Level() { --depth; }
-    Level(const Level&) = delete;
-    Level& operator=(const Level&) = delete;
-  } level(subtreeDepth_);
+  const DepthLevel level(subtreeDepth_);
   CollectSubtree(root, subtree);
   for (SceneObject* o : subtree) {
     const Transform* p = o->transform_.parent_;
@@ -205,10 +209,29 @@ void Scene::Destroy(Component& component, float delay) {
   destroyQueue_.push_back({{}, Ref<Component>(component), engine_->time().Now() + std::max(0.0f, delay)});
 }
 
-void Scene::DestroyNow(SceneObject& object) {
+void Scene::HandBack(SceneObject& object, float delay, PrefabPool& pool) {
+  destroyQueue_.push_back({Ref<SceneObject>(object), {}, engine_->time().Now() + std::max(0.0f, delay), &pool});
+}
+
+void Scene::ForgetPool(const PrefabPool& pool) {
+  for (PendingDestroy& d : destroyQueue_) {
+    if (d.pool == &pool) d.pool = nullptr;
+  }
+  for (Recycled& r : recycled_) {
+    if (r.pool == &pool) r.pool = nullptr;
+  }
+}
+
+void Scene::DestroyNow(SceneObject& object, PrefabPool* pool) {
   if (object.destroying_) return;
+  // Checked before any callback: one may add to the tree, and then it is destroyed as it is.
+  const bool recycle = pool != nullptr && pool->Fits(object);
   StructureChanged(object);
-  std::vector<SceneObject*> subtree;
+  // A kept list per nesting level, as RefreshActive's: callbacks may activate other objects.
+  if (subtreeDepth_ == subtreeBuffers_.size()) subtreeBuffers_.push_back(std::make_unique<std::vector<SceneObject*>>());
+  std::vector<SceneObject*>& subtree = *subtreeBuffers_[subtreeDepth_];
+  subtree.clear();
+  const DepthLevel level(subtreeDepth_);
   CollectSubtree(object, subtree);
   for (SceneObject* o : subtree) o->destroying_ = true;
   for (SceneObject* o : subtree) {
@@ -235,6 +258,7 @@ void Scene::DestroyNow(SceneObject& object) {
     }
     table_.Remove(o->id_);
   }
+  if (recycle && pool->Fits(object)) recycled_.push_back({&object, pool});
   dirty_ = true;
 }
 
@@ -262,7 +286,7 @@ void Scene::EndOfFrame(double now) {
       PendingDestroy d = destroyQueue_[i];
       destroyQueue_.erase(destroyQueue_.begin() + static_cast<std::ptrdiff_t>(i));
       any = true;
-      if (SceneObject* o = d.object.Get()) DestroyNow(*o);
+      if (SceneObject* o = d.object.Get()) DestroyNow(*o, d.pool);
       if (Component* c = d.component.Get()) DestroyComponentNow(*c);
     }
     if (!any) break;
@@ -282,8 +306,125 @@ void Scene::Compact() {
     auto& cs = o->components_;
     cs.erase(std::remove_if(cs.begin(), cs.end(), [](const auto& c) { return c->destroyed_; }), cs.end());
   }
-  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->destroying_; }),
+  // Recycled trees leave the object list for their pool (in the order their objects were made, as
+  // Build makes them); what remains of the destroyed is freed.
+  for (std::size_t r = 0; r < recycled_.size(); ++r) {
+    const Recycled back = recycled_[r];
+    if (back.pool == nullptr) continue;
+    recycledTree_.clear();
+    std::vector<SceneObject*>& order = recycledOrder_;
+    order.clear();
+    CollectSubtree(*back.root, order);
+    for (SceneObject* o : order) {
+      for (auto& owned : objects_) {
+        if (owned.get() == o) {
+          recycledTree_.push_back(std::move(owned));
+          break;
+        }
+      }
+    }
+    back.pool->Receive(recycledTree_);
+  }
+  recycled_.clear();
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return !o || o->destroying_; }),
                  objects_.end());
+}
+
+SceneObject& Scene::Reuse(std::vector<std::unique_ptr<SceneObject>>& tree, const Prefab& prefab,
+                          const Vec3* position, const Quat* rotation, SceneObject* parent) {
+  // A kept list per nesting level, as RefreshActive's: a creation callback may take from a pool too.
+  if (subtreeDepth_ == subtreeBuffers_.size()) subtreeBuffers_.push_back(std::make_unique<std::vector<SceneObject*>>());
+  std::vector<SceneObject*>& created = *subtreeBuffers_[subtreeDepth_];
+  created.clear();
+  const DepthLevel level(subtreeDepth_);
+  std::size_t next = 0;
+  SceneObject& root = ReuseNode(prefab.root(), parent, tree, next, created);
+  tree.clear();
+  if (position != nullptr) root.transform_.SetPosition(*position);
+  if (rotation != nullptr) root.transform_.SetRotation(*rotation);
+  ActivateTree(created);
+  return root;
+}
+
+void Scene::BuildIdle(const PrefabNode& node, std::vector<std::unique_ptr<SceneObject>>& out) {
+  auto owned = std::make_unique<SceneObject>(*this, node.name);
+  SceneObject& o = *owned;
+  out.push_back(std::move(owned));
+  o.components_.reserve(node.components.size());
+  for (const auto& proto : node.components) {
+    std::unique_ptr<Component> c = proto->Clone();
+    c->owner_ = &o;
+    o.components_.push_back(std::move(c));
+  }
+  o.transform_.children_.reserve(node.children.size());
+  for (const PrefabNode& child : node.children) BuildIdle(child, out);
+}
+
+void Scene::Renew(std::vector<std::unique_ptr<SceneObject>>& tree, const PrefabNode& root) {
+  // The root left its parent when it was destroyed; the links inside the tree are undone here and
+  // made again, child by child, when the tree is reused.
+  for (std::size_t i = 1; i < tree.size(); ++i) tree[i]->transform_.DetachRaw();
+  std::size_t next = 0;
+  RenewNode(root, tree, next);
+}
+
+void Scene::RenewNode(const PrefabNode& node, std::vector<std::unique_ptr<SceneObject>>& tree, std::size_t& next) {
+  SceneObject& o = *tree[next++];
+  for (std::size_t i = 0; i < node.components.size(); ++i) {
+    Component& c = *o.components_[i];
+    c.RenewFrom(*node.components[i]);
+    c.owner_ = &o;
+  }
+  for (const PrefabNode& child : node.children) RenewNode(child, tree, next);
+}
+
+bool Scene::Fits(const SceneObject& object, const PrefabNode& node) const {
+  if (object.components_.size() != node.components.size()) return false;
+  if (object.transform_.children_.size() != node.children.size()) return false;
+  for (std::size_t i = 0; i < node.components.size(); ++i) {
+    if (!object.components_[i]->Renewable(*node.components[i])) return false;
+  }
+  for (std::size_t i = 0; i < node.children.size(); ++i) {
+    if (!Fits(object.transform_.children_[i]->gameObject(), node.children[i])) return false;
+  }
+  return true;
+}
+
+// Build's steps in Build's order, on objects and components that already exist: every id, serial
+// and structure change falls where a new tree's would.
+SceneObject& Scene::ReuseNode(const PrefabNode& node, SceneObject* parent,
+                              std::vector<std::unique_ptr<SceneObject>>& tree, std::size_t& next,
+                              std::vector<SceneObject*>& created) {
+  std::unique_ptr<SceneObject>& owned = tree[next++];
+  SceneObject& o = *owned;
+  o.table_ = &table_;
+  o.id_ = table_.Add(&o);
+  o.serial_ = nextSerial_++;
+  StructureChanged(o);
+  objects_.push_back(std::move(owned));
+  o.name_ = node.name;
+  o.tag_ = node.tag;
+  o.activeSelf_ = node.active;
+  o.destroying_ = false;
+  Transform& t = o.transform_;
+  t.localPosition_ = node.position;
+  t.localRotation_ = node.rotation;
+  t.localScale_ = node.scale;
+  t.stale_ = true;
+  t.inverseStale_ = true;
+  t.poseVersion_ = 0;
+  if (parent != nullptr) {
+    t.AttachRaw(&parent->transform_);
+    StructureChanged(o);
+  }
+  o.activeInHierarchy_ = o.activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
+  created.push_back(&o);
+  for (auto& c : o.components_) {
+    c->owner_ = &o;
+    Register(*c);
+  }
+  for (const PrefabNode& child : node.children) ReuseNode(child, &o, tree, next, created);
+  return o;
 }
 
 void Scene::Clear() {

@@ -17,6 +17,7 @@ namespace ff {
 
 class Behaviour;
 class Engine;
+class PrefabPool;
 
 class Scene {
  public:
@@ -47,6 +48,9 @@ class Scene {
   // --- destruction: after `delay` seconds of game time, at the end of that frame.
   void Destroy(SceneObject& object, float delay = 0.0f);
   void Destroy(Component& component, float delay = 0.0f);
+  // As Destroy(object, delay), with every callback and at the same moment, but the object's tree goes
+  // back to `pool` instead of being freed when it still has its template's shape (see PrefabPool).
+  void HandBack(SceneObject& object, float delay, PrefabPool& pool);
   // Destroys everything now (callbacks run); used when the engine shuts down.
   void Clear();
 
@@ -100,7 +104,7 @@ class Scene {
   void ActivateTree(const std::vector<SceneObject*>& objects);
   void RefreshActive(SceneObject& root);
   void CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out) const;
-  void DestroyNow(SceneObject& object);
+  void DestroyNow(SceneObject& object, PrefabPool* pool = nullptr);
   void DestroyComponentNow(Component& component);
   void MergePending();
   static void SortByRunOrder(std::vector<Behaviour*>& v);
@@ -125,8 +129,34 @@ class Scene {
     Ref<SceneObject> object;
     Ref<Component> component;
     double due;
+    PrefabPool* pool = nullptr;  // hand the object back to this pool instead of freeing it
   };
   std::vector<PendingDestroy> destroyQueue_;
+  // Pools: trees destroyed this frame that go back to a pool once every list has dropped them, the
+  // kept lists a tree is taken out into, in the order its objects were made.
+  friend class PrefabPool;
+  struct Recycled {
+    SceneObject* root;
+    PrefabPool* pool;
+  };
+  std::vector<Recycled> recycled_;
+  std::vector<std::unique_ptr<SceneObject>> recycledTree_;
+  std::vector<SceneObject*> recycledOrder_;
+  // Builds the pooled tree `tree` (pre-order, as Build makes it) into the scene as Instantiate would
+  // build `prefab`: the same ids, creation order and callbacks; `tree` is left empty.
+  // (position and rotation as Instantiate's, or none to keep the template's.)
+  SceneObject& Reuse(std::vector<std::unique_ptr<SceneObject>>& tree, const Prefab& prefab, const Vec3* position,
+                     const Quat* rotation, SceneObject* parent);
+  SceneObject& ReuseNode(const PrefabNode& node, SceneObject* parent, std::vector<std::unique_ptr<SceneObject>>& tree,
+                         std::size_t& next, std::vector<SceneObject*>& created);
+  // A waiting tree of `node`: objects and components, unlinked and unregistered, in Build's order.
+  void BuildIdle(const PrefabNode& node, std::vector<std::unique_ptr<SceneObject>>& out);
+  // A recycled tree made ready to wait again: unlinked, its components made afresh from `root`'s.
+  void Renew(std::vector<std::unique_ptr<SceneObject>>& tree, const PrefabNode& root);
+  void RenewNode(const PrefabNode& node, std::vector<std::unique_ptr<SceneObject>>& tree, std::size_t& next);
+  bool Fits(const SceneObject& object, const PrefabNode& node) const;
+  // A pool going away: its queued hand-backs become plain destruction.
+  void ForgetPool(const PrefabPool& pool);
   long long nextSerial_ = 1;
   bool dirty_ = false;
   std::uint64_t structureVersion_ = 0;

@@ -18,6 +18,12 @@ float Material::GetFloat(std::string_view property) const {
   return it != floats_.end() ? it->second : 0.0f;
 }
 
+void Material::BecomeInstanceOf(const Material& m) {
+  // Assigning keeps the maps' nodes and the name's room: a renderer made afresh allocates nothing.
+  *this = m;
+  name_ += " (Instance)";
+}
+
 std::shared_ptr<Material> Material::Instance() const {
   auto copy = std::make_shared<Material>(*this);
   copy->name_ = name_ + " (Instance)";

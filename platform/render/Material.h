@@ -40,6 +40,8 @@ class Material {
 
   // A copy for one object, so changing it leaves the shared material alone.
   std::shared_ptr<Material> Instance() const;
+  // Makes this material what Instance() would make of `m`, in its own storage.
+  void BecomeInstanceOf(const Material& m);
 
   const std::map<std::string, Color, std::less<>>& colors() const { return colors_; }
   const std::map<std::string, Vec4, std::less<>>& vectors() const { return vectors_; }

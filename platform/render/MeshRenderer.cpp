@@ -1,6 +1,7 @@
 // Per-object material instances of mesh renderers.
 #include "platform/render/MeshRenderer.h"
 
+#include <new>
 #include <utility>
 
 namespace ff {
@@ -9,6 +10,24 @@ MeshRenderer::MeshRenderer(const MeshRenderer& o)
     : Cloneable(o), mesh(o.mesh), sharedMaterial_(o.sharedMaterial_) {
   if (o.instance_) instance_ = o.instance_->Instance();
   for (const auto& slot : o.slotInstances_) slotInstances_.push_back(slot->Instance());
+}
+
+void MeshRenderer::RenewFrom(const Component& proto) {
+  const auto& o = static_cast<const MeshRenderer&>(proto);
+  std::shared_ptr<Material> instance = std::move(instance_);
+  std::vector<std::shared_ptr<Material>> slots = std::move(slotInstances_);
+  this->~MeshRenderer();
+  ::new (static_cast<void*>(this)) MeshRenderer(o, WithoutInstances{});
+  if (o.instance_) instance_ = Refill(std::move(instance), *o.instance_);
+  slots.resize(o.slotInstances_.size());
+  for (std::size_t i = 0; i < slots.size(); ++i) slots[i] = Refill(std::move(slots[i]), *o.slotInstances_[i]);
+  slotInstances_ = std::move(slots);
+}
+
+std::shared_ptr<Material> MeshRenderer::Refill(std::shared_ptr<Material> kept, const Material& from) {
+  if (!kept || kept.use_count() != 1) return from.Instance();
+  kept->BecomeInstanceOf(from);
+  return kept;
 }
 
 Material& MeshRenderer::material(std::size_t index) {

@@ -22,6 +22,9 @@ class MeshRenderer : public Cloneable<MeshRenderer, Component> {
   MeshRenderer() = default;
   // A copy keeps its own instance apart from the original's.
   MeshRenderer(const MeshRenderer& o);
+  // As the copy constructor, but the instances this renderer has keep their storage and take the
+  // prototype's values (an object pool renewing the renderer).
+  void RenewFrom(const Component& proto) override;
 
   std::shared_ptr<const Material> sharedMaterial() const { return sharedMaterial_; }
   void SetSharedMaterial(std::shared_ptr<const Material> material);
@@ -44,6 +47,11 @@ class MeshRenderer : public Cloneable<MeshRenderer, Component> {
   void SetColor(const Color& color) { SetColor(Material::MainColor, color); }
 
  private:
+  struct WithoutInstances {};
+  MeshRenderer(const MeshRenderer& o, WithoutInstances) : Cloneable(o), mesh(o.mesh), sharedMaterial_(o.sharedMaterial_) {}
+  // `kept` made an instance of `from`, or a new instance where `kept` is shared or missing.
+  static std::shared_ptr<Material> Refill(std::shared_ptr<Material> kept, const Material& from);
+
   std::shared_ptr<const Material> sharedMaterial_;
   std::shared_ptr<Material> instance_;
   std::vector<std::shared_ptr<Material>> slotInstances_;  // slots 1, 2, …
