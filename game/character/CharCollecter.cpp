@@ -64,6 +64,11 @@ void CharCollecter::OnStart() {
   rightStick = TransformExtensions::FirstWithTag(root, "RightStick");
   leftStickPoint = TransformExtensions::FirstWithTag(root, "LeftStickPoint");
   rightStickPoint = TransformExtensions::FirstWithTag(root, "RightStickPoint");
+  // The wings a runner carries come and go all race long: their lists get their room now.
+  wings.reserve(WingRoom);
+  for (SceneObject* stick : {leftStick.Get(), rightStick.Get()}) {
+    if (stick != nullptr) stick->transform().ReserveChildren(WingRoom);
+  }
   MeshRenderer* r = gameObject().GetComponentInChildren<MeshRenderer>(true);
   playerMaterial = r;
   if (r != nullptr) {

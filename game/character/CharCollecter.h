@@ -2,6 +2,7 @@
 // the bonus walls; and the runner's two wing stacks, filled alternately and emptied newest first.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ class CharCollecter : public Cloneable<CharCollecter> {
   void SetBot(bool isBot);
 
   int WingCount() const { return static_cast<int>(wings.size()); }
+  // Wings a runner's lists have room for from the start (more still fit, at the cost of growing).
+  static constexpr std::size_t WingRoom = 256;
 
   Ref<AnimationManager> animManager;
   Ref<AudioManager> audioManager;

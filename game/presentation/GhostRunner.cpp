@@ -37,7 +37,11 @@ void GhostRunner::OnCreate() {
   ghost_ = ghost;
 }
 
-void GhostRunner::OnStart() { session_ = scene().FindComponentWithTag<SceneManager>("SceneManager"); }
+void GhostRunner::OnStart() {
+  session_ = scene().FindComponentWithTag<SceneManager>("SceneManager");
+  // A run's samples go into room made once, not into a list that grows during play.
+  recording_.samples.reserve(GhostRecording::MaxSamples);
+}
 
 // A game closed right after a won session's result was pressed (the headless runner stops as soon
 // as its last session has ended) would otherwise lose that run: no step came to see the session end.
@@ -57,8 +61,7 @@ void GhostRunner::PhysicsStep() {
   const SceneState state = session_->state;
   const double now = engine().time().Now();
   if (state == SceneState::InGame && previous_ == SceneState::MainMenu) {
-    recording_ = GhostRecording{};
-    recording_.layout = session_->layout();
+    recording_.Restart(session_->layout());
     start_ = now;
     finish_ = -1.0;
     recordingOn_ = true;

@@ -95,6 +95,13 @@ std::string Header(int layout, int credited, int millis, std::size_t count) {
 
 std::string GhostRecording::Key(int layout) { return std::string(KeyPrefix) + std::to_string(layout); }
 
+void GhostRecording::Restart(int newLayout) {
+  layout = newLayout;
+  credited = 0;
+  millis = 0;
+  samples.clear();
+}
+
 void GhostRecording::Add(Vec3 position, float heading) {
   if (samples.size() >= MaxSamples) return;
   samples.push_back({position, heading});

@@ -37,6 +37,8 @@ class GhostRecording {
 
   static std::string Key(int layout);
 
+  // Empty again for a new run, keeping the samples' room.
+  void Restart(int newLayout);
   // Adds a sample (ignored once MaxSamples are held).
   void Add(Vec3 position, float heading);
   // Where the run was `seconds` after the start: between samples in a straight line, the heading the

@@ -5,12 +5,12 @@
 
 namespace ff {
 
-void Behaviour::Invoke(std::string method, float delay) {
-  engine().invoker().Invoke(*this, std::move(method), engine().time().Now() + delay);
+void Behaviour::Invoke(std::string_view method, float delay) {
+  engine().invoker().Invoke(*this, method, engine().time().Now() + delay);
 }
 
-void Behaviour::InvokeRepeating(std::string method, float delay, float rate) {
-  engine().invoker().InvokeRepeating(*this, std::move(method), engine().time().Now() + delay, rate);
+void Behaviour::InvokeRepeating(std::string_view method, float delay, float rate) {
+  engine().invoker().InvokeRepeating(*this, method, engine().time().Now() + delay, rate);
 }
 
 void Behaviour::CancelInvoke(std::string_view method) { engine().invoker().Cancel(*this, method); }

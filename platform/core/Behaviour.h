@@ -21,8 +21,8 @@ class Behaviour : public Component {
   virtual int ExecutionOrder() const { return 0; }
 
   // Timed invocation of a method by name (see CallMethod). Delays are game time.
-  void Invoke(std::string method, float delay);
-  void InvokeRepeating(std::string method, float delay, float rate);
+  void Invoke(std::string_view method, float delay);
+  void InvokeRepeating(std::string_view method, float delay, float rate);
   void CancelInvoke(std::string_view method);
   void CancelInvoke();
   bool IsInvoking(std::string_view method) const;

@@ -9,14 +9,21 @@
 
 namespace ff {
 
-void Invoker::Invoke(Behaviour& target, std::string method, double due) {
-  entries_.push_back({Ref<Behaviour>(target), std::move(method), due, 0.0f, nextSeq_++, false});
-  KeepRoom();
+void Invoker::Invoke(Behaviour& target, std::string_view method, double due) { Add(target, method, due, 0.0f); }
+
+void Invoker::InvokeRepeating(Behaviour& target, std::string_view method, double due, float rate) {
+  Expect(rate > 0.0f, "InvokeRepeating needs a rate above 0");
+  Add(target, method, due, rate);
 }
 
-void Invoker::InvokeRepeating(Behaviour& target, std::string method, double due, float rate) {
-  Expect(rate > 0.0f, "InvokeRepeating needs a rate above 0");
-  entries_.push_back({Ref<Behaviour>(target), std::move(method), due, rate, nextSeq_++, false});
+void Invoker::Add(Behaviour& target, std::string_view method, double due, float rate) {
+  std::string name;
+  if (!spareNames_.empty()) {
+    name = std::move(spareNames_.back());
+    spareNames_.pop_back();
+  }
+  name.assign(method);
+  entries_.push_back({Ref<Behaviour>(target), std::move(name), due, rate, nextSeq_++, false});
   KeepRoom();
 }
 
@@ -31,6 +38,7 @@ void Invoker::KeepRoom() {
 
 void Invoker::MakeRoom() {
   if (dueScratch_.capacity() < entries_.capacity()) dueScratch_.reserve(entries_.capacity());
+  if (spareNames_.capacity() < entries_.capacity()) spareNames_.reserve(entries_.capacity());
   if (methodScratch_.capacity() < longestMethod_) methodScratch_.reserve(longestMethod_);
 }
 
@@ -94,9 +102,17 @@ void Invoker::Run(double now) {
       Fail(message.c_str());
     }
   }
-  entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                [](const Entry& e) { return e.cancelled || e.target.IsNull(); }),
-                 entries_.end());
+  auto finished = [](const Entry& e) { return e.cancelled || e.target.IsNull(); };
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (finished(entries_[i])) {
+      spareNames_.push_back(std::move(entries_[i].method));
+      continue;
+    }
+    if (kept != i) entries_[kept] = std::move(entries_[i]);
+    ++kept;
+  }
+  entries_.resize(kept);
   running_ = false;
   MakeRoom();
 }

@@ -15,8 +15,8 @@ class Behaviour;
 
 class Invoker {
  public:
-  void Invoke(Behaviour& target, std::string method, double due);
-  void InvokeRepeating(Behaviour& target, std::string method, double due, float rate);
+  void Invoke(Behaviour& target, std::string_view method, double due);
+  void InvokeRepeating(Behaviour& target, std::string_view method, double due, float rate);
   void Cancel(const Behaviour& target, std::string_view method);
   void CancelAll(const Behaviour& target);
   bool IsInvoking(const Behaviour& target, std::string_view method) const;
@@ -33,12 +33,16 @@ class Invoker {
     long long seq = 0;
     bool cancelled = false;
   };
+  void Add(Behaviour& target, std::string_view method, double due, float rate);
   void KeepRoom();
   void MakeRoom();
 
   std::vector<Entry> entries_;
   std::vector<std::size_t> dueScratch_;
   std::string methodScratch_;
+  // The names of finished entries, kept with their room: scheduling a long name again takes one of
+  // them instead of allocating.
+  std::vector<std::string> spareNames_;
   std::size_t longestMethod_ = 0;
   bool running_ = false;
   long long nextSeq_ = 0;

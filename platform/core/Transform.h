@@ -4,6 +4,7 @@
 // step, while most objects (wings on a stick, parts of a runner) change only with their parent.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -99,6 +100,8 @@ class Transform {
   int childCount() const { return static_cast<int>(children_.size()); }
   Transform* GetChild(int index) const;
   const std::vector<Transform*>& children() const { return children_; }
+  // Room for `n` children, for a parent that takes and gives up many during play.
+  void ReserveChildren(std::size_t n) { children_.reserve(n); }
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
   // Direct child by name, or a path of names separated by '/'. Null when there is none.
