@@ -8,10 +8,17 @@
 #include "game/services/SoundEffect.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/UiElements.h"
+#include "platform/assets/Resources.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/PrefabPool.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiResources.h"
 #include "platform/ui/UiTweens.h"
 
 namespace ff {
@@ -59,13 +66,55 @@ void CollectibleSection::CollectibleUpdatedAnim() {
   }
 }
 
+CollectibleSection::CollectibleSection(GUIManager& gui) : gui_(gui) {}
+
+void CollectibleSection::MakeIconPool() {
+  SceneObject* icon = gui_._collectibleUiIcon.Get();
+  if (icons_ || icon == nullptr) return;
+  auto copy = std::make_shared<Prefab>(Prefab::FromObject(*icon));
+  // The counter may not have been shown yet: its icon's sprite is then loaded into the template
+  // here, not by every copy's creation in play.
+  for (const auto& c : copy->root().components) {
+    auto* image = dynamic_cast<Image*>(c.get());
+    if (image != nullptr && !image->sprite && !image->spritePath.empty()) {
+      Resources& resources = gui_.engine().Service<Resources>();
+      RegisterUiResources(resources);
+      image->sprite = resources.Load<Sprite>(image->spritePath);
+    }
+  }
+  icons_ = std::make_unique<PrefabPool>(gui_.scene(), std::move(copy));
+  icons_->Fill(IconPoolSize);
+}
+
+CollectibleSection::~CollectibleSection() = default;
+
+SceneObject& CollectibleSection::FlyingIcon(Vec3 position) {
+  SceneObject& counter = *gui_._collectibleUi;
+  const SceneObject& icon = *gui_._collectibleUiIcon;
+  if (!icons_ || !icons_->Fits(icon)) return gui_.scene().Clone(icon, position, Rotation::Identity(), &counter);
+  SceneObject& copy = icons_->Take(position, Rotation::Identity(), &counter);
+  // What the icon's look has become since the pool was made: its fade and its pulse.
+  copy.transform().SetLocalScale(icon.transform().localScale());
+  if (const auto* from = icon.GetComponent<Image>()) {
+    if (auto* to = copy.GetComponent<Image>()) to->color = from->color;
+  }
+  return copy;
+}
+
+void CollectibleSection::HandBackIcon(SceneObject& icon) {
+  if (icons_) {
+    icons_->HandBack(icon);
+  } else {
+    icon.scene().Destroy(icon);
+  }
+}
+
 void CollectibleSection::PlayCoinSound() const {
   if (gui_._audioManager) gui_._audioManager->Play(SoundEffect::CoinCollect, 1.0f, 1.0f);
 }
 
 void CollectibleSection::AddCollectibleToUI(int amountToAdd, float iconSpreadFactor, float animSpeedMultiplier,
                                             bool centerPlayer, Vec3 fromPosition, std::optional<int> countTo) {
-  SceneObject& counter = *gui_._collectibleUi;
   SceneObject& icon = *gui_._collectibleUiIcon;
   Text& label = UiElements::TextOf(*gui_._collectibleUiText);
 
@@ -88,7 +137,7 @@ void CollectibleSection::AddCollectibleToUI(int amountToAdd, float iconSpreadFac
   Random& random = gui_.engine().random();
   Ref<GUIManager> gui(gui_);
   for (int n = 0; n < icons; ++n) {
-    SceneObject& copy = gui_.scene().Clone(icon, Vec3(start.x, launchY, start.z), Rotation::Identity(), &counter);
+    SceneObject& copy = FlyingIcon(Vec3(start.x, launchY, start.z));
     const Vec3 target = icon.transform().position();
     copy.transform().SetLocalScale(copy.transform().localScale() * 0.1f);
     const float dx = random.Range(iconSpreadFactor, iconSpreadFactor / 3.0f) * scale;
@@ -106,7 +155,13 @@ void CollectibleSection::AddCollectibleToUI(int amountToAdd, float iconSpreadFac
               if (several && gui->_audioManager) gui->_audioManager->Play(SoundEffect::CoinCollect, 1.0f, 1.0f);
               gui->CollectibleUpdatedAnim();
             }
-            if (copyRef) copyRef->scene().Destroy(*copyRef);
+            if (copyRef) {
+              if (gui) {
+                gui->HandBackFlyingIcon(*copyRef);
+              } else {
+                copyRef->scene().Destroy(*copyRef);
+              }
+            }
           });
         });
   }

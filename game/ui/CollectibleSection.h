@@ -4,6 +4,7 @@
 // only this class writes it, always as plain digits.
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "platform/math/Vector.h"
@@ -11,6 +12,7 @@
 namespace ff {
 
 class GUIManager;
+class PrefabPool;
 class SceneObject;
 
 class CollectibleSection {
@@ -18,7 +20,13 @@ class CollectibleSection {
   static constexpr const char* FloatIntroId = "FloatIntro";
   static constexpr const char* FloatOutroId = "FloatOutro";
 
-  explicit CollectibleSection(GUIManager& gui) : gui_(gui) {}
+  // Icons in flight at once that need no new object: a few coins' worth.
+  static constexpr int IconPoolSize = 48;
+
+  explicit CollectibleSection(GUIManager& gui);
+  ~CollectibleSection();
+  CollectibleSection(const CollectibleSection&) = delete;
+  CollectibleSection& operator=(const CollectibleSection&) = delete;
 
   void Init();
   void Kill();
@@ -31,15 +39,24 @@ class CollectibleSection {
   void AddFloatingText(float amountToAdd, float textAnimDuration, Vec3 textStartPos);
   void FloatingTextComplete();
 
+  // The flying icons' pool, made from the counter's icon once the interface has been created (its
+  // sprite loaded): until then icons are copied from it one by one.
+  void MakeIconPool();
+  // A flown icon goes back to the icons' pool.
+  void HandBackIcon(SceneObject& icon);
+
   // The count the label shows once its running count-up has ended.
   int countTarget() const { return countTarget_; }
 
  private:
   SceneObject& FloatingLabel() const;
+  // A copy of the counter's icon as it looks now, at `position` under the counter.
+  SceneObject& FlyingIcon(Vec3 position);
   void PlayCoinSound() const;
 
   GUIManager& gui_;
   int countTarget_ = 0;
+  std::unique_ptr<PrefabPool> icons_;
 };
 
 }  // namespace ff

@@ -131,6 +131,7 @@ void GUIManager::FindPeers() {
 
 void GUIManager::OnStart() {
   FindPeers();
+  collectible_->MakeIconPool();
   SetUIState(UIState::MainMenu, true, 0.0f, 1.0f);
 }
 
@@ -202,6 +203,8 @@ void GUIManager::SetUIState(UIState uiState, bool delayBeforeTransition, float l
 }
 
 void GUIManager::SetPlayer(Transform& player) { _playerTransform = player.gameObject(); }
+
+void GUIManager::HandBackFlyingIcon(SceneObject& icon) { collectible_->HandBackIcon(icon); }
 
 void GUIManager::GuiActiveState(bool activeState, SceneObject& guiName) { guiName.SetActive(activeState); }
 

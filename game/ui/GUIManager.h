@@ -149,6 +149,8 @@ class GUIManager : public Cloneable<GUIManager> {
   void KillLevelProgressSection();
   void UpdateRacingPos(int playerPos);
   void InitCollectibleSection();
+  // A coin icon that has landed on the counter goes back to where the flying icons come from.
+  void HandBackFlyingIcon(SceneObject& icon);
   void KillCollectibleSection();
   void ResetCoinNumerator(int amount = 0);
   void CollectibleUpdatedAnim();
