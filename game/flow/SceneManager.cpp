@@ -98,13 +98,16 @@ void SceneManager::LoadResources() {
 }
 
 void SceneManager::SetVfx(const std::string& vfxKey, PrefabPtr prefab) {
-  for (auto& entry : vfxs) {
-    if (entry.first == vfxKey) {
-      entry.second = std::move(prefab);
+  vfxPools_.resize(vfxs.size());
+  for (std::size_t i = 0; i < vfxs.size(); ++i) {
+    if (vfxs[i].first == vfxKey) {
+      vfxs[i].second = std::move(prefab);
+      vfxPools_[i] = vfxs[i].second ? std::make_shared<PrefabPool>(scene(), vfxs[i].second) : nullptr;
       return;
     }
   }
   vfxs.emplace_back(vfxKey, std::move(prefab));
+  vfxPools_.push_back(vfxs.back().second ? std::make_shared<PrefabPool>(scene(), vfxs.back().second) : nullptr);
 }
 
 // Each effect is built once, out of sight, so its first real use costs no loading in play.
@@ -120,13 +123,23 @@ void SceneManager::PreloadVfxs() {
 
 SceneObject& SceneManager::SpawnVfx(const std::string& vfxKey, Vec3 pos, float duration, Transform* parent) {
   const Prefab* prefab = nullptr;
-  for (const auto& entry : vfxs) {
-    if (entry.first == vfxKey) prefab = entry.second.get();
+  PrefabPool* pool = nullptr;
+  for (std::size_t i = 0; i < vfxs.size(); ++i) {
+    if (vfxs[i].first == vfxKey) {
+      prefab = vfxs[i].second.get();
+      pool = i < vfxPools_.size() ? vfxPools_[i].get() : nullptr;
+    }
   }
   if (prefab == nullptr) throw std::out_of_range("SceneManager::SpawnVfx: no effect under the key '" + vfxKey + "'");
-  SceneObject& vfx = scene().Instantiate(*prefab, pos, prefab->root().rotation, nullptr);
+  // From the effect's pool, and back to it when its time is up.
+  SceneObject& vfx = pool != nullptr ? pool->Take(pos, prefab->root().rotation, nullptr)
+                                     : scene().Instantiate(*prefab, pos, prefab->root().rotation, nullptr);
   if (parent != nullptr) vfx.transform().SetParent(parent, true);
-  scene().Destroy(vfx, duration);
+  if (pool != nullptr) {
+    pool->HandBack(vfx, duration);
+  } else {
+    scene().Destroy(vfx, duration);
+  }
   return vfx;
 }
 
@@ -135,6 +148,9 @@ SceneObject& SceneManager::SpawnVfx(const std::string& vfxKey, Vec3 pos, float d
 void SceneManager::SetupGame(int level) {
   // Wings that went down with the last session's runners are made again here, not in play.
   if (wingPool) wingPool->Fill(WingPoolSize);
+  for (const auto& pool : vfxPools_) {
+    if (pool) pool->Fill(VfxPoolSize);
+  }
   SceneObject& p = scene().Instantiate(*playerPrefab, playerSpawnPoint, Quat(1.0f, 0.0f, 0.0f, 0.0f), nullptr);
   player = p;
   if (vcam) {

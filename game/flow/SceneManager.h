@@ -59,7 +59,9 @@ class SceneManager : public Cloneable<SceneManager> {
   // The wings that gates add during play come from here and go back here (made with the templates,
   // filled while a level is built).
   std::shared_ptr<PrefabPool> wingPool;
-  static constexpr std::size_t WingPoolSize = 64;
+  static constexpr std::size_t WingPoolSize = 160;
+  // Instances of each effect kept for play (an effect lasts a second or a few).
+  static constexpr std::size_t VfxPoolSize = 4;
   Ref<SceneObject> world;
   Ref<SceneObject> player;
   Ref<SceneObject> finishLine;
@@ -117,6 +119,8 @@ class SceneManager : public Cloneable<SceneManager> {
   void RevealWall(const Ref<SceneObject>& wall);
   void RequestResult(bool won);
 
+  // One pool per effect, in the order of `vfxs`.
+  std::vector<std::shared_ptr<PrefabPool>> vfxPools_;
   bool isBonusStageActive_ = false;
   // Counts closed sessions: a delayed step of an earlier session must not reach a later one.
   int session_ = 0;
