@@ -176,6 +176,16 @@ void Autopilot::CacheRoads(SceneManager& session) {
   planner_.ReserveNear();
 }
 
+std::optional<Autopilot::Kind> Autopilot::KindOf(const SceneObject& o, const Collider& c) {
+  if (o.CompareTag("Wing")) return Kind::Wing;
+  if (o.CompareTag("Coin")) return Kind::Coin;
+  if (o.CompareTag("Trap")) return Kind::Trap;
+  if (o.CompareTag("Multiplier")) return Kind::Gate;
+  if (o.CompareTag("SpeedBooster")) return Kind::Booster;
+  if (c.isTrigger() && o.name() == "Bumper") return Kind::Bumper;
+  return std::nullopt;
+}
+
 void Autopilot::CollectCourse(const SceneObject& world) {
   // Colliders and enemies alike, in the order a depth-first search of the world gives them (the
   // scores below add up in that order); all lists keep their room from frame to frame.
@@ -191,7 +201,14 @@ void Autopilot::CollectCourse(const SceneObject& world) {
       for (const auto& c : o->components()) {
         Collider* collider = ComponentCast<Collider>::Of(c.get());
         Enemy* enemy = ComponentCast<Enemy>::Of(c.get());
-        if (collider != nullptr || enemy != nullptr) course_.push_back(Seen{o, c.get(), collider, enemy});
+        // Tags and names are the level's and do not change in play, so a collider's kind is told
+        // once here; one of no kind scores nothing and is not looked at again.
+        std::optional<Kind> kind;
+        if (collider != nullptr) kind = KindOf(*o, *collider);
+        if (!kind) collider = nullptr;
+        if (collider != nullptr || enemy != nullptr) {
+          course_.push_back(Seen{o, c.get(), collider, enemy, kind.value_or(Kind::Wing)});
+        }
       }
       const auto& children = o->transform().children();
       for (auto it = children.rbegin(); it != children.rend(); ++it) walk_.push_back(&(*it)->gameObject());
@@ -202,7 +219,7 @@ void Autopilot::CollectCourse(const SceneObject& world) {
   enemies_.clear();
   for (const Seen& s : course_) {
     if (!s.object->activeInHierarchy() || s.component->isDestroyed()) continue;
-    if (s.collider != nullptr) colliders_.push_back(s.collider);
+    if (s.collider != nullptr) colliders_.push_back({s.collider, s.kind});
     if (s.enemy != nullptr) enemies_.push_back(s.enemy);
   }
 }
@@ -232,27 +249,37 @@ float Autopilot::CourseHeading(SceneManager& session, SceneObject& player, float
   bool chasersAbout = false;  // a bumper is worth a detour only while chasers are about
   if (session.world) {
     CollectCourse(*session.world);
-    for (Collider* c : colliders_) {
+    for (const Sighted& s : colliders_) {
+      Collider* c = s.collider;
       SceneObject& o = c->gameObject();
       const Vec3 q = o.transform().position();
       if (!inWindow(q) || q.y > ceiling + 6.0f || q.y < p.y - 40.0f) continue;
-      if (o.CompareTag("Wing")) {
-        // A wing still lying on the course; carried ones hang under a runner's stick.
-        Transform* parent = o.transform().parent();
-        if (parent != nullptr && parent->gameObject().name() == "Pickups") wingsAhead.push_back({q, {}, 1.0f});
-      } else if (o.CompareTag("Coin")) {
-        coins.push_back({q, {}, 1.0f});
-      } else if (o.CompareTag("Trap")) {
-        traps.push_back({q, c->bounds(), 1.0f});
-      } else if (o.CompareTag("Multiplier")) {
-        bool multiplies = false;
-        const float n = GateValue(o.name(), multiplies);
-        const float gain = multiplies ? static_cast<float>(std::max(wings, 1)) * (n - 1.0f) : n;
-        gates.push_back({q, c->bounds(), gain});
-      } else if (o.CompareTag("SpeedBooster")) {
-        boosters.push_back({q, c->bounds(), 1.0f});
-      } else if (c->isTrigger() && o.name() == "Bumper") {
-        bumpers.push_back({q, c->bounds(), 1.0f});
+      switch (s.kind) {
+        case Kind::Wing: {
+          // A wing still lying on the course; carried ones hang under a runner's stick.
+          Transform* parent = o.transform().parent();
+          if (parent != nullptr && parent->gameObject().name() == "Pickups") wingsAhead.push_back({q, {}, 1.0f});
+          break;
+        }
+        case Kind::Coin:
+          coins.push_back({q, {}, 1.0f});
+          break;
+        case Kind::Trap:
+          traps.push_back({q, c->bounds(), 1.0f});
+          break;
+        case Kind::Gate: {
+          bool multiplies = false;
+          const float n = GateValue(o.name(), multiplies);
+          const float gain = multiplies ? static_cast<float>(std::max(wings, 1)) * (n - 1.0f) : n;
+          gates.push_back({q, c->bounds(), gain});
+          break;
+        }
+        case Kind::Booster:
+          boosters.push_back({q, c->bounds(), 1.0f});
+          break;
+        case Kind::Bumper:
+          bumpers.push_back({q, c->bounds(), 1.0f});
+          break;
       }
     }
     for (Enemy* e : enemies_) {
@@ -290,13 +317,16 @@ float Autopilot::CourseHeading(SceneManager& session, SceneObject& player, float
       }
     };
     const float z = row.roads.z;
-    pick(traps, row.traps,
-         [&](const Thing& t) { return CoursePlanner::CoversZ(t.bounds, z, TrapMargin) && t.bounds.max.y > p.y - 3.0f; });
+    pick(traps, row.traps, [&](const Thing& t) {
+      return CoursePlanner::CoversZ(t.bounds, z, TrapMargin) && t.bounds.max.y > p.y - 3.0f;
+    });
     pick(enemies, row.enemies, [&](const Thing& t) { return ReachesZ(t.position, z, EnemyReach); });
     pick(wingsAhead, row.wings, [&](const Thing& t) { return ReachesZ(t.position, z, PickupReach); });
     pick(coins, row.coins, [&](const Thing& t) { return ReachesZ(t.position, z, PickupReach); });
     pick(gates, row.gates, [&](const Thing& t) { return CoursePlanner::CoversZ(t.bounds, z, -0.6f); });
-    if (chasersAbout) pick(bumpers, row.bumpers, [&](const Thing& t) { return CoursePlanner::CoversZ(t.bounds, z, -0.8f); });
+    if (chasersAbout) {
+      pick(bumpers, row.bumpers, [&](const Thing& t) { return CoursePlanner::CoversZ(t.bounds, z, -0.8f); });
+    }
     pick(boosters, row.boosters, [&](const Thing& t) { return CoursePlanner::CoversZ(t.bounds, z, -0.8f); });
   }
 

@@ -71,6 +71,9 @@ class Autopilot {
   float CourseHeading(SceneManager& session, SceneObject& player, float heading);
   std::optional<float> BonusHeading(SceneManager& session, SceneObject& player, int wings);
   void CacheRoads(SceneManager& session);
+  // What a collider of the course is to the look ahead, told by its tag (and a bumper by its name).
+  enum class Kind : unsigned char { Wing, Coin, Trap, Gate, Booster, Bumper };
+  static std::optional<Kind> KindOf(const SceneObject& o, const Collider& c);
   // Fills colliders_ and enemies_ with the active ones under `world`.
   void CollectCourse(const SceneObject& world);
   struct Thing {
@@ -103,7 +106,11 @@ class Autopilot {
   // The roads of the level world and those near the current look ahead.
   CoursePlanner planner_;
   // Kept from frame to frame: the course's colliders and enemies, and the walk that finds them.
-  std::vector<Collider*> colliders_;
+  struct Sighted {
+    Collider* collider;
+    Kind kind;
+  };
+  std::vector<Sighted> colliders_;
   std::vector<Enemy*> enemies_;
   std::vector<const SceneObject*> walk_;
   // The look ahead's things and rows, kept with their room from frame to frame.
@@ -114,11 +121,13 @@ class Autopilot {
   // meets them: taken again only when the world's tree changes (an object or component made or
   // destroyed, an object moved in the tree), so a frame in which nothing was made or moved filters
   // this list by the active flags instead of walking the world and casting every component.
+  // Colliders of no kind the look ahead scores (the roads, walls, the finish line) are left out.
   struct Seen {
     const SceneObject* object = nullptr;
     const Component* component = nullptr;
     Collider* collider = nullptr;
     Enemy* enemy = nullptr;
+    Kind kind = Kind::Wing;
   };
   std::vector<Seen> course_;
   const SceneObject* courseOf_ = nullptr;

@@ -8,7 +8,8 @@
 
 namespace ff {
 
-PrefabPool::PrefabPool(Scene& scene, std::shared_ptr<const Prefab> prefab) : scene_(scene), prefab_(std::move(prefab)) {}
+PrefabPool::PrefabPool(Scene& scene, std::shared_ptr<const Prefab> prefab)
+    : scene_(scene), prefab_(std::move(prefab)) {}
 
 PrefabPool::~PrefabPool() { scene_.ForgetPool(*this); }
 

@@ -48,7 +48,8 @@ class MeshRenderer : public Cloneable<MeshRenderer, Component> {
 
  private:
   struct WithoutInstances {};
-  MeshRenderer(const MeshRenderer& o, WithoutInstances) : Cloneable(o), mesh(o.mesh), sharedMaterial_(o.sharedMaterial_) {}
+  MeshRenderer(const MeshRenderer& o, WithoutInstances)
+      : Cloneable(o), mesh(o.mesh), sharedMaterial_(o.sharedMaterial_) {}
   // `kept` made an instance of `from`, or a new instance where `kept` is shared or missing.
   static std::shared_ptr<Material> Refill(std::shared_ptr<Material> kept, const Material& from);
 
