@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <new>
@@ -134,8 +135,16 @@ double Percentile(const std::vector<double>& sorted, double p) {
 // The autopilot's own cost (it reads the scene before each frame) is timed apart from the frame.
 struct RunFigures {
   double playMedian = 0, playP99 = 0, playRatio = 0, allocsPerPlayFrame = 0, autopilotMean = 0, frameMean = 0,
-         realTime = 0;
+         realTime = 0, cpuMedian = 0, cpuP99 = 0, cpuRatio = 0;
 };
+
+// The time this thread has run, in microseconds: a frame's cost without the time the machine's other
+// work took the processor away (the machine is shared; a phone runs the game in the foreground).
+double ThreadMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
 std::map<std::string, std::vector<RunFigures>>& Runs() {
   static std::map<std::string, std::vector<RunFigures>> runs;
   return runs;
@@ -145,7 +154,7 @@ void RunRace(benchmark::State& state, bool advanceLevels, bool autoplay = false)
   ff::bench::AllocationTrace::Configure();
   Race race(advanceLevels, autoplay);
   for (int i = 0; i < 30; ++i) race.Frame();  // the level is built, the first activations are done
-  std::vector<double> simMicros, buildMicros, playMicros, driveMicros;
+  std::vector<double> simMicros, buildMicros, playMicros, driveMicros, playCpuMicros;
   // What each simulated frame was doing, so the slowest 1% can be told apart at the end.
   struct FrameNote {
     double us;
@@ -153,12 +162,14 @@ void RunRace(benchmark::State& state, bool advanceLevels, bool autoplay = false)
     int bodies;
     bool events;
     const char* event;  // the last event logged in it, if any (kept in `eventNames`)
+    bool play;
   };
   std::vector<FrameNote> notes;
   std::map<std::string, int> eventNames;
   notes.reserve(1 << 16);
   simMicros.reserve(1 << 16);
   playMicros.reserve(1 << 16);
+  playCpuMicros.reserve(1 << 16);
   driveMicros.reserve(1 << 16);
   buildMicros.reserve(64);
   long long steadyFrames = 0, steadyAllocs = 0, steadyFramesAllocating = 0;
@@ -174,9 +185,11 @@ void RunRace(benchmark::State& state, bool advanceLevels, bool autoplay = false)
     const bool play = race.session->state == ff::SceneState::InGame;
     const long long allocsBefore = ff::bench::allocations.load(std::memory_order_relaxed);
     ff::bench::AllocationTrace::BeginFrame();
+    const double c0 = ThreadMicros();
     const auto t0 = std::chrono::steady_clock::now();
     race.engine.Frame(1.0 / 60.0);
     const auto t1 = std::chrono::steady_clock::now();
+    const double cpu = ThreadMicros() - c0;
     const bool built = race.levelsBuilt != levels;
     ff::bench::AllocationTrace::EndFrame(play && !built, static_cast<long long>(simMicros.size() + buildMicros.size()));
     const long long allocs = ff::bench::allocations.load(std::memory_order_relaxed) - allocsBefore;
@@ -192,13 +205,15 @@ void RunRace(benchmark::State& state, bool advanceLevels, bool autoplay = false)
     const ff::PhysicsWorld& world = race.engine.Service<ff::PhysicsWorld>();
     notes.push_back(FrameNote{us, race.engine.PhysicsStepsLastFrame() > 0 ? world.lastSubSteps() : 0,
                               world.bodyCount(), logged,
-                              logged ? eventNames.try_emplace(race.lastEvent, 0).first->first.c_str() : nullptr});
+                              logged ? eventNames.try_emplace(race.lastEvent, 0).first->first.c_str() : nullptr,
+                              play});
     if (!play) {
       ++otherFrames;
       otherAllocs += allocs;
       continue;
     }
     playMicros.push_back(us);
+    playCpuMicros.push_back(cpu);
     ++playFrames;
     playAllocs += allocs;
     if (allocs != 0) ++playFramesAllocating;
@@ -222,6 +237,7 @@ void RunRace(benchmark::State& state, bool advanceLevels, bool autoplay = false)
   const double frames = static_cast<double>(driveMicros.size());
   std::sort(simMicros.begin(), simMicros.end());
   std::sort(playMicros.begin(), playMicros.end());
+  std::sort(playCpuMicros.begin(), playCpuMicros.end());
   std::sort(driveMicros.begin(), driveMicros.end());
   const double p99Cut = Percentile(simMicros, 0.99);
   int top = 0, topEvents = 0, topNoStep = 0, topOneSub = 0, topFewSubs = 0, topManySubs = 0;
@@ -252,6 +268,9 @@ void RunRace(benchmark::State& state, bool advanceLevels, bool autoplay = false)
   f.playMedian = Percentile(playMicros, 0.5);
   f.playP99 = Percentile(playMicros, 0.99);
   f.playRatio = f.playMedian > 0.0 ? f.playP99 / f.playMedian : 0.0;
+  f.cpuMedian = Percentile(playCpuMicros, 0.5);
+  f.cpuP99 = Percentile(playCpuMicros, 0.99);
+  f.cpuRatio = f.cpuMedian > 0.0 ? f.cpuP99 / f.cpuMedian : 0.0;
   f.allocsPerPlayFrame = per(playAllocs, playFrames);
   f.autopilotMean = frames > 0 ? drive * 1e6 / frames : 0.0;
   f.frameMean = frames > 0 ? wall * 1e6 / frames : 0.0;
@@ -265,6 +284,7 @@ void RunRace(benchmark::State& state, bool advanceLevels, bool autoplay = false)
   state.counters["play_median_us"] = f.playMedian;
   state.counters["play_p99_us"] = f.playP99;
   state.counters["play_p99_over_median"] = f.playRatio;
+  state.counters["play_cpu_p99_over_median"] = f.cpuRatio;
   state.counters["allocs_per_play_frame"] = f.allocsPerPlayFrame;
   state.counters["play_frames_allocating"] = static_cast<double>(playFramesAllocating);
   state.counters["other_frames"] = static_cast<double>(otherFrames);
@@ -291,6 +311,8 @@ void RunRace(benchmark::State& state, bool advanceLevels, bool autoplay = false)
               "(%lld in %lld frames allocating; %lld in the %lld frames with an event); max %.1f us\n",
               name, playFrames, f.playMedian, f.playP99, f.playRatio, f.allocsPerPlayFrame, playAllocs,
               playFramesAllocating, playEventAllocs, playEventFrames, simMicros.empty() ? 0.0 : simMicros.back());
+  std::printf("  the same frames in this thread's processor time: median %.1f us, p99 %.1f us, p99/median %.2f\n",
+              f.cpuMedian, f.cpuP99, f.cpuRatio);
   std::printf("  apart: %lld other frames (menus, result screens, stages, transitions), %.2f allocations each; "
               "%zu construction frames (median %.1f us, max %.1f us), %.0f allocations each; %lld steady frames, "
               "%.4f allocations each; %d sessions\n",
@@ -311,6 +333,25 @@ void RunRace(benchmark::State& state, bool advanceLevels, bool autoplay = false)
     std::printf("  their last logged events:");
     for (const auto& [event, count] : topByEvent) std::printf(" %s %d;", event.c_str(), count);
     std::printf("\n");
+    // What kinds of frame of play cost what: the quiet ones (one sub-step, nothing logged), those
+    // with an event, and those whose step took several sub-steps (fast runners sweeping).
+    std::vector<double> quiet, withEvent, swept;
+    for (const FrameNote& n : notes) {
+      if (!n.play) continue;
+      if (n.subSteps > 1) {
+        swept.push_back(n.us);
+      } else if (n.events) {
+        withEvent.push_back(n.us);
+      } else if (n.subSteps == 1) {
+        quiet.push_back(n.us);
+      }
+    }
+    for (std::vector<double>* v : {&quiet, &withEvent, &swept}) std::sort(v->begin(), v->end());
+    std::printf("  frames of play by kind, median / p99: %zu quiet with one sub-step %.1f / %.1f us; %zu with an event "
+                "%.1f / %.1f us; %zu of two or more sub-steps %.1f / %.1f us\n",
+                quiet.size(), Percentile(quiet, 0.5), Percentile(quiet, 0.99), withEvent.size(),
+                Percentile(withEvent, 0.5), Percentile(withEvent, 0.99), swept.size(), Percentile(swept, 0.5),
+                Percentile(swept, 0.99));
   }
 }
 
@@ -332,6 +373,8 @@ void PrintMedians() {
                 "play frame",
                 name.c_str(), runs.size(), med(&RunFigures::playMedian), med(&RunFigures::playP99),
                 med(&RunFigures::playRatio), med(&RunFigures::allocsPerPlayFrame));
+    std::printf("; in processor time median %.1f us, p99 %.1f us, p99/median %.2f", med(&RunFigures::cpuMedian),
+                med(&RunFigures::cpuP99), med(&RunFigures::cpuRatio));
     if (name == "autoplay") {
       std::printf("; autopilot %.1f us against the frame's %.1f us; %.0fx real time", med(&RunFigures::autopilotMean),
                   med(&RunFigures::frameMean), med(&RunFigures::realTime));
