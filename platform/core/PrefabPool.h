@@ -12,6 +12,9 @@
 //
 // A tree handed back that no longer has the template's shape (a child or component added or removed
 // since it was taken) is destroyed and freed as any other.
+//
+// A pool must not outlive its scene: the game keeps its pools in its behaviours, which the scene
+// destroys first.
 #pragma once
 
 #include <cstddef>
