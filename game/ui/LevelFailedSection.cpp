@@ -1,6 +1,8 @@
 // Opening and closing of the fail screen.
 #include "game/ui/LevelFailedSection.h"
 
+#include <string>
+
 #include "game/ui/GUIManager.h"
 #include "game/ui/ResultButtons.h"
 #include "game/ui/UiElements.h"
@@ -23,6 +25,9 @@ void LevelFailedSection::Init() {
   const int title = gui_.engine().random().Range(0, static_cast<int>(gui_._failTexts.size()));
   UiElements::TextOf(titleText).text = gui_._failTexts[static_cast<std::size_t>(title)];
   UiElements::Fade(UiElements::Child(screen, "SadFace"), sadFaceAlpha_, 0.5f);
+  SceneObject& levelText = UiElements::Child(screen, "LevelText");
+  UiElements::TextOf(levelText).text = "LEVEL " + std::to_string(gui_.CurrentLevel);
+  UiElements::Fade(levelText, 1.0f, 0.5f);
 
   gui_._isTransition = true;
   Ref<GUIManager> gui(gui_);
@@ -38,7 +43,7 @@ void LevelFailedSection::Init() {
 void LevelFailedSection::Kill() {
   SceneObject& screen = *gui_._levelFailedSectionUi;
   if (!screen.activeSelf()) return;
-  for (const char* name : {"TitleBg", "TitleText", "SadFace", "ButtonBg"}) {
+  for (const char* name : {"TitleBg", "TitleText", "LevelText", "SadFace", "ButtonBg"}) {
     UiElements::Fade(UiElements::Child(screen, name), 0.0f, 0.25f);
   }
   Ref<SceneObject> s(screen);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "game/ui/GUIManager.h"
 #include "game/ui/ResultButtons.h"
@@ -33,6 +34,10 @@ void LevelSuccessSection::Init(float levelCoinCollectedAmount, float gainedMulti
   UiElements::Fade(titleText, 1.0f, 0.5f);
   const int title = gui_.engine().random().Range(0, static_cast<int>(gui_._successTexts.size()));
   UiElements::TextOf(titleText).text = gui_._successTexts[static_cast<std::size_t>(title)];
+  // The level just played: the record moves on only when the screen's button is pressed.
+  SceneObject& levelText = UiElements::Child(screen, "LevelText");
+  UiElements::TextOf(levelText).text = "LEVEL " + std::to_string(gui_.CurrentLevel);
+  UiElements::Fade(levelText, 1.0f, 0.5f);
 
   UiElements::Fade(multiplierText, 1.0f, 0.5f);
   UiElements::TextOf(multiplierText).text = UiElements::GeneralNumber(gainedMultiplier) + "x";
@@ -83,6 +88,7 @@ void LevelSuccessSection::Kill() {
   SceneObject& screen = *gui_._levelSuccessSectionUi;
   if (!screen.activeSelf()) return;
   UiElements::Fade(UiElements::Child(screen, "TitleText"), 0.0f, 0.25f);
+  UiElements::Fade(UiElements::Child(screen, "LevelText"), 0.0f, 0.25f);
   UiElements::Fade(UiElements::Child(screen, "MultiplierAmountText"), 0.0f, 0.25f);
   UiElements::Fade(UiElements::Child(screen, "EarnedAmountText"), 0.0f, 0.5f);
   UiElements::Fade(UiElements::Child(screen, "CollectibleIcon"), 0.0f, 0.25f);

@@ -24,6 +24,10 @@ class RectTransform : public Cloneable<RectTransform, Component> {
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};
   Vec2 sizeDelta{100.0f, 100.0f};
+  // Drawn and hit after everything else of its canvas, wherever it sits in the hierarchy: an element
+  // that must stay above later siblings of its ancestors (a counter above a dimmer) keeps its place
+  // and its parent's layout.
+  bool onTop = false;
 
   Vec2 anchoredPosition() const;
   void SetAnchoredPosition(Vec2 position);

@@ -31,6 +31,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     f.Read("anchorMax", c.anchorMax);
     f.Read("pivot", c.pivot);
     f.Read("sizeDelta", c.sizeDelta);
+    f.Read("onTop", c.onTop);
     Vec2 p = c.anchoredPosition();
     f.Read("anchoredPosition", p);
     c.SetAnchoredPosition(p);

@@ -110,8 +110,26 @@ void UiSystem::LayoutCanvas(Canvas& canvas) {
   const Affine2D toScreen = Affine2D::Scale(s);
   SceneObject& object = canvas.gameObject();
   if (RectTransform* rt = object.GetComponent<RectTransform>()) rt->ApplyRoot(rect, toScreen);
+  onTop_.clear();
   Collect(object, rect, toScreen);
   LayoutChildren(object, rect, toScreen);
+  MoveOnTopToEnd();
+}
+
+void UiSystem::MoveOnTopToEnd() {
+  // Each span goes to the end in hierarchy order; the spans after it move down by its length.
+  std::size_t drawShift = 0, targetShift = 0;
+  for (const Span& s : onTop_) {
+    const std::size_t db = s.drawBegin - drawShift, de = s.drawEnd - drawShift;
+    std::rotate(drawList_.begin() + static_cast<std::ptrdiff_t>(db), drawList_.begin() + static_cast<std::ptrdiff_t>(de),
+                drawList_.end());
+    drawShift += de - db;
+    const std::size_t tb = s.targetBegin - targetShift, te = s.targetEnd - targetShift;
+    std::rotate(targets_.begin() + static_cast<std::ptrdiff_t>(tb), targets_.begin() + static_cast<std::ptrdiff_t>(te),
+                targets_.end());
+    targetShift += te - tb;
+  }
+  onTop_.clear();
 }
 
 void UiSystem::LayoutChildren(SceneObject& parent, const Rect& parentRect, const Affine2D& parentToScreen) {
@@ -121,7 +139,11 @@ void UiSystem::LayoutChildren(SceneObject& parent, const Rect& parentRect, const
     if (!object.activeInHierarchy() || object.isDestroying()) continue;
     Rect rect = parentRect;
     Affine2D toScreen;
-    if (RectTransform* rt = object.GetComponent<RectTransform>()) {
+    RectTransform* rt = object.GetComponent<RectTransform>();
+    // An on-top subtree inside another is already on top with it.
+    const bool startsOnTop = rt != nullptr && rt->onTop && !inOnTop_;
+    const std::size_t drawBegin = drawList_.size(), targetBegin = targets_.size();
+    if (rt != nullptr) {
       rt->ApplyLayout(parentRect, parentToScreen);
       rect = rt->rect();
       toScreen = rt->toScreen();
@@ -131,8 +153,13 @@ void UiSystem::LayoutChildren(SceneObject& parent, const Rect& parentRect, const
       rect = Rect(parentRect.x - child->localPosition().x, parentRect.y - child->localPosition().y, parentRect.width,
                   parentRect.height);
     }
+    if (startsOnTop) inOnTop_ = true;
     Collect(object, rect, toScreen);
     LayoutChildren(object, rect, toScreen);
+    if (startsOnTop) {
+      inOnTop_ = false;
+      onTop_.push_back({drawBegin, drawList_.size(), targetBegin, targets_.size()});
+    }
   }
 }
 

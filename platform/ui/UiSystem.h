@@ -74,6 +74,7 @@ class UiSystem final : public EngineSystem {
   void LayoutCanvas(Canvas& canvas);
   void LayoutChildren(SceneObject& parent, const Rect& parentRect, const Affine2D& parentToScreen);
   void Collect(SceneObject& object, const Rect& rect, const Affine2D& toScreen);
+  void MoveOnTopToEnd();
   void Press(Vec2 point);
   void Release(Vec2 point);
 
@@ -83,6 +84,12 @@ class UiSystem final : public EngineSystem {
   std::vector<Canvas*> order_;  // this frame's active canvases, kept so a frame allocates nothing
   std::vector<Target> targets_;
   std::vector<UiDrawItem> drawList_;
+  // This canvas's on-top subtrees: where their draw items and targets begin and end.
+  struct Span {
+    std::size_t drawBegin, drawEnd, targetBegin, targetEnd;
+  };
+  std::vector<Span> onTop_;
+  bool inOnTop_ = false;
   // The most objects the scene held when room was last made, and the canvases' registrations then.
   std::size_t countedObjects_ = 0;
   std::size_t canvasChanges_ = 0, countedCanvasChanges_ = 0;

@@ -146,5 +146,97 @@ INSTANTIATE_TEST_SUITE_P(Balances, CounterFitTest,
                          ::testing::Values(0, 7, 1234, 99999, 1234567, 12345678, 88888888, 999999999, 2147483647),
                          [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param); });
 
+
+// The result screens show what was won: the coin counter and the coins flying into it draw after the
+// dimmer, the level just played is named, and each button holds its labels and its mark inside its
+// own shape. The settings panel, opened over the menu, covers the counter and the tutorial's hand.
+class ResultScreenTest : public ScreensTest {
+ protected:
+  // Draw-list positions of the items of `path` and its descendants.
+  std::vector<std::size_t> DrawnAt(std::string_view path) {
+    const SceneObject& root = Obj(path);
+    std::vector<std::size_t> at;
+    const auto& list = engine.Service<UiSystem>().drawList();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const Graphic* g = list[i].image != nullptr ? static_cast<const Graphic*>(list[i].image) : list[i].text;
+      for (const Transform* t = &g->transform(); t != nullptr; t = t->parent()) {
+        if (t == &root.transform()) at.push_back(i);
+      }
+    }
+    return at;
+  }
+  // The screen rectangle a label's glyphs cover.
+  Rect Glyphs(std::string_view path) {
+    const Text& label = *Obj(path).GetComponent<Text>();
+    const RectTransform& rt = *Obj(path).GetComponent<RectTransform>();
+    const Rect own = label.Layout(rt.rect()).bounds();
+    const Vec2 lo = rt.toScreen().Apply(Vec2(own.xMin(), own.yMin()));
+    const Vec2 hi = rt.toScreen().Apply(Vec2(own.xMax(), own.yMax()));
+    return Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+  }
+  static bool Inside(const Rect& inner, const Rect& outer) {
+    return inner.xMin() >= outer.xMin() - 0.5f && inner.xMax() <= outer.xMax() + 0.5f &&
+           inner.yMin() >= outer.yMin() - 0.5f && inner.yMax() <= outer.yMax() + 0.5f;
+  }
+  Rect ScreenRect(std::string_view path) { return Obj(path).GetComponent<RectTransform>()->screenRect(); }
+};
+
+TEST_F(ResultScreenTest, CoinsAndCounterDrawAboveTheDimmerAndButtonsHoldTheirLabels) {
+  Build(3, 500);
+  StartUp();
+  Key(Key::H);
+  Seconds(1.0);
+  gui->SetUIState(UIState::SucessLevel, true, 15.0f, 2.0f);
+  Seconds(0.25 + 0.25 + 0.1);  // the dimmer, the icon's fade: the coins are in flight
+  ASSERT_GT(FlyingIcons(), 0);
+  engine.Service<UiSystem>().Layout();
+  const std::vector<std::size_t> dimmer = DrawnAt("DIMBg"), counter = DrawnAt("SafeArea/CollectibleSection");
+  ASSERT_EQ(dimmer.size(), 1u);
+  // Background, icon, figure, floating label and every coin in flight.
+  ASSERT_GE(counter.size(), 4u + static_cast<std::size_t>(FlyingIcons()));
+  EXPECT_GT(*std::min_element(counter.begin(), counter.end()), dimmer[0]);
+  EXPECT_EQ(TextAt("LevelSuccessSection/LevelText"), "LEVEL 3");
+
+  Seconds(2.5);  // both buttons grown in
+  engine.Service<UiSystem>().Layout();
+  const Rect rewarded = ScreenRect("LevelSuccessSection/ButtonRewarded");
+  const Rect normal = ScreenRect("LevelSuccessSection/ButtonNormal");
+  EXPECT_TRUE(Inside(ScreenRect("LevelSuccessSection/RewardedIcon"), rewarded)) << "the play mark hangs off";
+  for (const char* label : {"RewardedMultiplierAmountText", "EarnedAmountTextButtonRewarded"}) {
+    EXPECT_TRUE(Inside(Glyphs(std::string("LevelSuccessSection/ButtonRewarded/") + label), rewarded)) << label;
+  }
+  for (const char* label : {"NormalMultiplierAmountText", "EarnedAmountTextButtonNormal"}) {
+    EXPECT_TRUE(Inside(Glyphs(std::string("LevelSuccessSection/ButtonNormal/") + label), normal)) << label;
+  }
+  // The mark and the rewarded figures do not overlap.
+  const Rect mark = ScreenRect("LevelSuccessSection/RewardedIcon");
+  EXPECT_LE(mark.xMax(), Glyphs("LevelSuccessSection/ButtonRewarded/RewardedMultiplierAmountText").xMin() + 0.5f);
+
+  ASSERT_TRUE(gui->PressResultButton());
+  Seconds(1.0);
+  Key(Key::H);
+  Seconds(1.0);
+  gui->SetUIState(UIState::FailLevel);
+  Seconds(2.5);
+  EXPECT_EQ(TextAt("LevelFailedSection/LevelText"), "LEVEL " + std::to_string(PlayerPreferences::Instance().GetLevel()));
+  EXPECT_GT(Obj("LevelFailedSection/LevelText").GetComponent<Text>()->color.a, 0.99f);
+}
+
+TEST_F(ResultScreenTest, TheSettingsPanelCoversTheCounterAndTheTutorial) {
+  Build(1, 0);
+  StartUp();
+  gui->InitSettingsSection();
+  Seconds(0.5);
+  engine.Service<UiSystem>().Layout();
+  const std::vector<std::size_t> panel = DrawnAt("SettingsSection");
+  ASSERT_FALSE(panel.empty());
+  const std::size_t first = *std::min_element(panel.begin(), panel.end());
+  for (const char* under : {"SafeArea/CollectibleSection", "SafeArea/ControllerSection", "SafeArea/SettingsButton"}) {
+    const std::vector<std::size_t> at = DrawnAt(under);
+    ASSERT_FALSE(at.empty()) << under;
+    EXPECT_LT(*std::max_element(at.begin(), at.end()), first) << under;
+  }
+}
+
 }  // namespace
 }  // namespace ff::test

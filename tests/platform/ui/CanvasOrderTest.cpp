@@ -79,5 +79,37 @@ TEST_F(UiTest, HiddenElementsShownLaterAreDrawnFromTheRoomMadeForThem) {
   EXPECT_EQ(ui().drawList().data(), room);
 }
 
+// An on-top element keeps its parent's layout but draws after the rest of its canvas, and so takes the
+// pointer over the panels after it; two on-top subtrees keep their order, one inside another goes
+// with it, and a second canvas still draws after the first.
+TEST_F(UiTest, OnTopSubtreesDrawAndHitAfterTheRestOfTheirCanvas) {
+  MakeCanvas(1080, 1920);
+  SceneObject& area = Box("area", Vec2(0.0f), Vec2(1080.0f, 1920.0f));
+  Box("under", Vec2(0.0f), Vec2(10.0f), &area);
+  SceneObject& counter = Box("counter", Vec2(100.0f, 0.0f), Vec2(200.0f), &area);
+  Rt(counter).onTop = true;
+  SceneObject& icon = Box("icon", Vec2(0.0f), Vec2(50.0f), &counter);
+  Rt(icon).onTop = true;
+  SceneObject& second = Box("second", Vec2(0.0f, 500.0f), Vec2(10.0f), &area);
+  Rt(second).onTop = true;
+  Box("dimmer", Vec2(0.0f), Vec2(1080.0f, 1920.0f));
+  SceneObject& other = scene.CreateObject("other canvas");
+  other.AddComponent<Canvas>().sortingOrder = 1;
+  other.AddComponent<RectTransform>();
+  Box("later canvas", Vec2(0.0f, -900.0f), Vec2(10.0f), &other);
+  Frame();
+  std::vector<std::string> names;
+  for (const UiDrawItem& d : ui().drawList()) names.push_back(d.image->gameObject().name());
+  EXPECT_THAT(names, testing::ElementsAre("area", "under", "dimmer", "counter", "icon", "second", "later canvas"));
+  // Laid out inside its parent as before: 100 right of the middle.
+  EXPECT_FLOAT_EQ(Rt(counter).screenRect().center().x, 640.0f);
+  Graphic* hit = ui().Raycast(Vec2(640.0f, 960.0f));
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->gameObject().name(), "icon");
+  hit = ui().Raycast(Vec2(700.0f, 960.0f));
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->gameObject().name(), "counter");
+}
+
 }  // namespace
 }  // namespace ff::test
