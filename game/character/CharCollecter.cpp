@@ -183,7 +183,8 @@ void CharCollecter::OnCollisionEnter(const Collision& collision) {
 void CharCollecter::ColorFlash(float leg, int loops) { Flash(FlashColor, leg, leg, loops); }
 
 void CharCollecter::ShowTrapHit() {
-  // A trap's hit must be seen: the runner flashes red and the camera jolts for a moment.
+  // A trap's hit must be seen: the runner flashes red, is thrown back and the camera jolts.
+  trapHitAt = engine().time().Now();
   Flash(TrapHitColor, 0.06f, 0.5f, 1);
   if (!animManager) return;
   animManager->StartShakeCam(TrapShake);

@@ -56,6 +56,8 @@ class CharCollecter : public Cloneable<CharCollecter> {
   bool isLastWingLeft = false;
   std::vector<Ref<Weapon>> wings;  // oldest first
   bool isBot = false;
+  // When a trap hit this runner (game time), for its knock-back pose; negative until one does.
+  double trapHitAt = -1.0;
 
   static constexpr float WingSpacing = 3.5f;  // the n-th wing sits n / WingSpacing along the stick
   static constexpr float WingAddInterval = 0.02f;

@@ -1,6 +1,8 @@
-// Poses of the runners: idle breathing, the run cycle, arms spread for the glide, the win dance.
+// Poses of the runners: idle breathing, the run cycle, the fall, the glide, a trap's knock-back, the win
+// dance.
 #include "game/presentation/CharacterRig.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -25,7 +27,7 @@ Mat4 Limb(const Mat4& root, Vec3 pivot, float swingDeg, float spreadDeg, Vec3 si
 
 void CharacterRig::Pose(AnimatorPose pose, float phase, const Color& body, std::vector<RenderSystem::PosedPart>& parts) {
   const float s = std::sin(TwoPi * phase);
-  float armSwing = 0.0f, armSpread = 8.0f, legSwing = 0.0f, tilt = 0.0f, lift = 0.0f;
+  float armSwing = 0.0f, armSpread = 8.0f, legSwing = 0.0f, tilt = 0.0f, lift = 0.0f, back = 0.0f;
   switch (pose) {
     case RunnerPose::Run:
       armSwing = -40.0f * s;
@@ -38,6 +40,26 @@ void CharacterRig::Pose(AnimatorPose pose, float phase, const Color& body, std::
       legSwing = -18.0f;
       tilt = 22.0f;
       break;
+    case RunnerPose::Glide:
+      // Chest down into the wind, arms out like the wings they hold, legs trailing; a slow bob.
+      armSpread = 92.0f + 3.0f * s;
+      armSwing = 12.0f;
+      legSwing = 20.0f;
+      tilt = 58.0f;
+      lift = 0.04f * s;
+      break;
+    case RunnerPose::KnockBack: {
+      // Thrown up and back, arms flung over the head, then flat on the back behind the trap.
+      const float p = std::clamp(phase, 0.0f, 1.0f);
+      const float e = 1.0f - (1.0f - p) * (1.0f - p);
+      tilt = -82.0f * e;
+      lift = 0.55f * std::sin(3.14159265f * p) - 0.62f * e;
+      back = -0.9f * e;
+      armSpread = 40.0f + 110.0f * e;
+      armSwing = -70.0f * e;
+      legSwing = 30.0f * std::sin(3.14159265f * p);
+      break;
+    }
     case RunnerPose::Win:
       armSpread = 150.0f + 20.0f * s;
       legSwing = 10.0f * s;
@@ -48,7 +70,7 @@ void CharacterRig::Pose(AnimatorPose pose, float phase, const Color& body, std::
       lift = 0.015f * s;
       break;
   }
-  Mat4 root = glm::translate(Mat4(1.0f), Vec3(0.0f, lift, 0.0f));
+  Mat4 root = glm::translate(Mat4(1.0f), Vec3(0.0f, lift, back));
   root = glm::rotate(root, glm::radians(tilt), Vec3(1, 0, 0));
 
   const Color legs = Color(body.r * 0.55f, body.g * 0.55f, body.b * 0.55f, body.a);

@@ -1,13 +1,17 @@
 // The renderer's rules for this game's course and runners.
 #include "game/presentation/CourseLook.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <tuple>
 
+#include "game/character/CharCollecter.h"
+#include "game/character/CharMovement.h"
 #include "game/presentation/CharacterRig.h"
 #include "game/presentation/CourseMeshes.h"
 #include "game/presentation/RunnerPose.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/RenderSystem.h"
 
@@ -42,24 +46,28 @@ void CourseLook::Install(RenderSystem& rs) {
   rs.AddDrawScale("Enemy", RunnerDrawScale);
   rs.AddShadowTag("Player");
   rs.AddShadowTag("Enemy");
-  rs.SetPoseSource([](const SceneObject& o, AnimatorPose& pose, float& phase) {
-    const Animator* a = o.GetComponent<Animator>();
-    if (a == nullptr) return false;
-    pose = a->pose();
-    phase = a->posePhase();
-    // A runner in the air on its wings spreads its arms, whatever its body's state says: the wings'
-    // machine knows it is airborne ("Air") before the body's falls.
-    if (pose == RunnerPose::Run || pose == RunnerPose::Idle) {
-      for (Transform* child : o.transform().children()) {
-        const SceneObject& c = child->gameObject();
-        const Animator* wings = c.CompareTag("WingAnimator") ? c.GetComponent<Animator>() : nullptr;
-        if (wings != nullptr && wings->HasParameter("Air", Animator::ParameterType::Bool) && wings->GetBool("Air")) {
-          pose = RunnerPose::Fall;
-        }
-      }
-    }
+  rs.SetPoseSource(&CourseLook::PoseOf);
+}
+
+bool CourseLook::PoseOf(const SceneObject& o, AnimatorPose& pose, float& phase) {
+  const Animator* a = o.GetComponent<Animator>();
+  if (a == nullptr) return false;
+  pose = a->pose();
+  phase = a->posePhase();
+  if (const CharCollecter* c = o.GetComponentInChildren<CharCollecter>(true); c != nullptr && c->trapHitAt >= 0.0) {
+    pose = RunnerPose::KnockBack;
+    phase = std::clamp(static_cast<float>(a->engine().time().Now() - c->trapHitAt) / KnockBackSeconds, 0.0f, 1.0f);
     return true;
-  });
+  }
+  // A runner in the air with wings on its sticks glides; without any it falls. The body's machine
+  // may still be running for a step when the movement has already left the ground.
+  const CharMovement* m = o.GetComponent<CharMovement>();
+  const bool airborne = pose == RunnerPose::Fall || (m != nullptr && m->isGliding);
+  if (airborne && pose != RunnerPose::Win) {
+    const CharCollecter* wings = o.GetComponentInChildren<CharCollecter>(true);
+    if (wings != nullptr && wings->WingCount() > 0) pose = RunnerPose::Glide;
+  }
+  return true;
 }
 
 }  // namespace ff

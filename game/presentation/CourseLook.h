@@ -3,15 +3,23 @@
 // where a runner's pose comes from. One call sets up a renderer for this game.
 #pragma once
 
+#include "platform/anim/AnimatorPose.h"
+
 namespace ff {
 
 class RenderSystem;
+class SceneObject;
 
 class CourseLook {
  public:
   static constexpr float RunnerDrawScale = 1.8f;
+  // How long a trap's knock-back takes, from the hit to lying still.
+  static constexpr float KnockBackSeconds = 0.6f;
 
   static void Install(RenderSystem& renderer);
+  // The pose a runner is drawn in and its phase: its body's state, but the glide while it is in the
+  // air with wings and the knock-back once a trap has hit it. False for an object without an animator.
+  static bool PoseOf(const SceneObject& runner, AnimatorPose& pose, float& phase);
 };
 
 }  // namespace ff

@@ -10,8 +10,10 @@ struct RunnerPose {
   static constexpr AnimatorPose None = NoPose;
   static constexpr AnimatorPose Idle = 1;
   static constexpr AnimatorPose Run = 2;
-  static constexpr AnimatorPose Fall = 3;  // falling and gliding share one pose: arms out, body tilted
+  static constexpr AnimatorPose Fall = 3;  // falling without wings: arms out, body tilted
   static constexpr AnimatorPose Win = 4;
+  static constexpr AnimatorPose Glide = 5;     // on the wings: leaning forward, arms spread wide
+  static constexpr AnimatorPose KnockBack = 6;  // thrown back by a trap; its phase runs 0 to 1 once
 };
 
 }  // namespace ff

@@ -1,12 +1,27 @@
 // The runner's rig as the renderer draws it: seven parts in the body's colours, arms spread in the
-// glide and hanging while idle.
+// glide and hanging while idle, the body leaning into the glide and thrown onto its back by a trap;
+// and which of those poses a runner is drawn in.
 #include <gtest/gtest.h>
 
+#include "GameFixture.h"
+#include "game/character/CharCollecter.h"
+#include "game/character/CharMovement.h"
 #include "game/presentation/CharacterRig.h"
+#include "game/presentation/CourseLook.h"
 #include "game/presentation/RunnerPose.h"
+#include "platform/anim/Animator.h"
 
 namespace ff {
 namespace {
+
+struct Posed {
+  Vec3 head, leftHand;
+};
+Posed Pose(AnimatorPose pose, float phase = 0.25f) {
+  std::vector<RenderSystem::PosedPart> parts;
+  CharacterRig::Pose(pose, phase, Color(0.95f, 0.55f, 0.2f, 1.0f), parts);
+  return {Vec3(parts[1].local * Vec4(0.0f, 0.0f, 0.0f, 1.0f)), Vec3(parts[3].local * Vec4(0.0f, -1.0f, 0.0f, 1.0f))};
+}
 
 Vec3 LeftHand(AnimatorPose pose) {
   std::vector<RenderSystem::PosedPart> parts;
@@ -19,12 +34,66 @@ Vec3 LeftHand(AnimatorPose pose) {
 
 TEST(CharacterRigTest, ArmsHangWhileIdleAndSpreadInTheGlide) {
   const Vec3 idle = LeftHand(RunnerPose::Idle);
-  const Vec3 gliding = LeftHand(RunnerPose::Fall);
+  const Vec3 gliding = LeftHand(RunnerPose::Glide);
   EXPECT_LT(idle.y, 0.2f);
   EXPECT_LT(gliding.x, idle.x - 0.3f);
   EXPECT_GT(gliding.y, idle.y + 0.3f);
   // A state with no pose stands as idle does.
   EXPECT_EQ(LeftHand(RunnerPose::None), idle);
+}
+
+TEST(CharacterRigTest, TheGlideLeansForwardAndAKnockBackEndsOnTheBackBehind) {
+  const Posed run = Pose(RunnerPose::Run), fall = Pose(RunnerPose::Fall), glide = Pose(RunnerPose::Glide);
+  // Forward is +z: the gliding head is far ahead of the running and falling ones, and lower.
+  EXPECT_GT(glide.head.z, fall.head.z + 0.3f);
+  EXPECT_GT(glide.head.z, run.head.z + 0.3f);
+  EXPECT_LT(glide.head.y, fall.head.y - 0.2f);
+  EXPECT_LT(glide.leftHand.x, -0.6f) << "arms spread out to the side";
+  // The knock-back starts upright, goes up, and ends lying: the head behind the feet and near the ground.
+  const Posed start = Pose(RunnerPose::KnockBack, 0.0f), mid = Pose(RunnerPose::KnockBack, 0.5f);
+  const Posed end = Pose(RunnerPose::KnockBack, 1.0f), after = Pose(RunnerPose::KnockBack, 3.0f);
+  EXPECT_GT(start.head.y, 0.5f);
+  EXPECT_GT(mid.head.y, end.head.y + 0.5f);
+  EXPECT_LT(end.head.z, -1.2f);
+  EXPECT_LT(end.head.y, -0.4f);
+  EXPECT_EQ(after.head, end.head) << "it lies still";
+}
+
+class RunnerPoseTest : public test::GameFixture {};
+
+// The player from its template: its body's state on the ground, the glide in the air with wings on
+// its sticks (the plain fall without), and the knock-back from a trap's hit on, run once over its time.
+TEST_F(RunnerPoseTest, GlideInTheAirWithWingsAndKnockBackAfterATrap) {
+  SceneObject& player = Spawn("Prefabs/Player/Player");
+  Frame();
+  auto poseNow = [&](float* phaseOut = nullptr) {
+    AnimatorPose pose = RunnerPose::None;
+    float phase = -1.0f;
+    EXPECT_TRUE(CourseLook::PoseOf(player, pose, phase));
+    if (phaseOut != nullptr) *phaseOut = phase;
+    return pose;
+  };
+  CharMovement& movement = *player.GetComponent<CharMovement>();
+  CharCollecter& collector = *player.GetComponent<CharCollecter>();
+  EXPECT_NE(poseNow(), RunnerPose::Glide);
+  movement.isGliding = true;
+  EXPECT_NE(poseNow(), RunnerPose::Glide) << "no wings: it falls";
+  ASSERT_TRUE(collector.CollectWeapon(Spawn("Prefabs/Player/Wing"), true));
+  EXPECT_EQ(poseNow(), RunnerPose::Glide);
+  movement.isGliding = false;
+  EXPECT_NE(poseNow(), RunnerPose::Glide) << "back on the road";
+
+  movement.isGliding = true;
+  collector.trapHitAt = engine.time().Now();
+  float phase = -1.0f;
+  EXPECT_EQ(poseNow(&phase), RunnerPose::KnockBack) << "a hit runner is thrown back, wings or not";
+  EXPECT_FLOAT_EQ(phase, 0.0f);
+  Seconds(CourseLook::KnockBackSeconds / 2.0);
+  EXPECT_EQ(poseNow(&phase), RunnerPose::KnockBack);
+  EXPECT_NEAR(phase, 0.5f, 0.05f);
+  Seconds(CourseLook::KnockBackSeconds);
+  poseNow(&phase);
+  EXPECT_FLOAT_EQ(phase, 1.0f);
 }
 
 }  // namespace
