@@ -27,9 +27,12 @@ void Tile(Canvas2D& c, unsigned rim, unsigned body, unsigned gloss, float radius
   c.Fill(Canvas2D::RoundedBox(w / 2, h * 0.72f, w / 2 - 16, h * 0.12f, h * 0.1f), Hex(gloss, 0.45f));
 }
 
+// The level's digit stays readable on top: the check mark is a badge in the lower right corner.
 void LevelCompleted(Canvas2D& c) {
   Tile(c, 0x2e7d32, 0x4caf50, 0xffffff, 28);
-  c.Fill(Canvas2D::Union(Canvas2D::Segment(40, 66, 58, 46, 8), Canvas2D::Segment(58, 46, 92, 86, 8)), Hex(0xffffff));
+  c.Fill(Canvas2D::Circle(100, 28, 25), Hex(0x1b5e20));
+  c.Fill(Canvas2D::Circle(100, 28, 21), Hex(0xffffff));
+  c.Fill(Canvas2D::Union(Canvas2D::Segment(89, 30, 97, 21, 5), Canvas2D::Segment(97, 21, 111, 37, 5)), Hex(0x2e7d32));
 }
 void LevelNext(Canvas2D& c) { Tile(c, 0x546e7a, 0x90a4ae, 0xffffff, 28); }
 void LevelCurrent(Canvas2D& c) {

@@ -4,6 +4,7 @@
 
 #include "ScreensFixture.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/UiSystem.h"
 
 namespace ff::test {
 namespace {
@@ -109,6 +110,22 @@ TEST_F(LevelMapTest, TheDimmerIgnoresARepeatedShowAndARepeatedHide) {
   gui->KillDimBg();
   Frame();
   EXPECT_FALSE(Active("DIMBg"));
+}
+
+// Each key and the skull sit on their own box (touching it, their middle over it), never between two.
+TEST_F(LevelMapTest, MarkersSitOnTheirBoxes) {
+  Build(1, 0);
+  StartUp();
+  engine.Service<UiSystem>().Layout();
+  auto rect = [&](const std::string& path) { return Obj(path).GetComponent<RectTransform>()->screenRect(); };
+  for (int i = 1; i <= 5; ++i) {
+    const Rect marker = rect(i < 5 ? KeyIcon(i) : std::string("SafeArea/LevelsSection/Level5SkullIcon"));
+    const Rect box = rect(Box(i));
+    EXPECT_GT(marker.center().x, box.xMin()) << i;
+    EXPECT_LT(marker.center().x, box.xMax()) << i;
+    EXPECT_LE(marker.yMin(), box.yMax()) << "box " << i << ": the marker floats above it";
+    EXPECT_GT(marker.center().y, box.center().y) << i;
+  }
 }
 
 }  // namespace
