@@ -19,6 +19,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LabelSpacing.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
@@ -386,7 +387,33 @@ void GlRenderer::DrawInterface(int width, int height) {
   if (Camera* cam = cams != nullptr ? cams->MainCamera() : nullptr) {
     std::vector<const WorldLabel*> labels;
     for (SceneObject* root : engine_.scene().RootObjects()) CollectLabels(*root, labels);
+    // Camera-facing labels (runners' names) are placed first, nearest first, then kept apart.
+    struct Facing {
+      const WorldLabel* label;
+      Vec2 anchor;
+      float pixelsPerUnit, depth, alpha;
+      Rect rect;
+    };
+    std::vector<Facing> facing;
+    const Vec2 pixels = cam->PixelSize();
+    const Vec3 camUp = cam->transform().up();
     for (const WorldLabel* label : labels) {
+      if (label->facesCamera) {
+        const Vec3 origin = label->transform().position();
+        const Vec3 s = cam->WorldToScreenPoint(origin);
+        if (s.z <= cam->nearClipPlane) continue;
+        const float alpha = label->FadeAt(s.z);
+        if (alpha <= 0.0f) continue;
+        const Vec3 up = cam->WorldToScreenPoint(origin + camUp * label->transform().lossyScale().y);
+        float perUnit = glm::length(Vec2(up.x - s.x, up.y - s.y));
+        if (label->maxScreenHeight > 0.0f && label->fontSize > 0.0f) {
+          perUnit = std::min(perUnit, label->maxScreenHeight * pixels.y / label->fontSize);
+        }
+        const Rect b = label->Layout().bounds();
+        facing.push_back({label, Vec2(s.x, s.y), perUnit, s.z, alpha,
+                          Rect(s.x + b.x * perUnit, s.y + b.y * perUnit, b.width * perUnit, b.height * perUnit)});
+        continue;
+      }
       const Mat4 world = label->transform().LocalToWorldMatrix();
       bool behind = false;
       auto toScreen = [&](Vec2 p) {
@@ -398,6 +425,19 @@ void GlRenderer::DrawInterface(int width, int height) {
       const std::size_t before = uiVertices_.size();
       glyphs(layout, label->color, toScreen);
       if (behind) uiVertices_.resize(std::min(before, uiVertices_.size()));
+    }
+    std::stable_sort(facing.begin(), facing.end(), [](const Facing& a, const Facing& b) { return a.depth < b.depth; });
+    std::vector<Rect> rects;
+    rects.reserve(facing.size());
+    for (const Facing& f : facing) rects.push_back(f.rect);
+    LabelSpacing::Separate(rects, Rect(0.0f, 0.0f, pixels.x, pixels.y), 2.0f);
+    for (std::size_t i = 0; i < facing.size(); ++i) {
+      const Facing& f = facing[i];
+      const Vec2 shift(rects[i].x - f.rect.x, rects[i].y - f.rect.y);
+      auto toScreen = [&](Vec2 p) { return f.anchor + shift + p * f.pixelsPerUnit; };
+      Color color = f.label->color;
+      color.a *= f.alpha;
+      glyphs(f.label->Layout(), color, toScreen);
     }
   }
 

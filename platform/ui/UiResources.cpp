@@ -67,6 +67,10 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     f.Read("fontSize", c.fontSize);
     f.Read("alignment", c.alignment);
     f.Read("richText", c.richText);
+    f.Read("facesCamera", c.facesCamera);
+    f.Read("maxScreenHeight", c.maxScreenHeight);
+    f.Read("fadeFrom", c.fadeFrom);
+    f.Read("fadeTo", c.fadeTo);
   });
 }
 

@@ -23,4 +23,10 @@ std::array<Vec3, 4> WorldLabel::WorldCorners() const {
           t.TransformPoint(Vec3(b.xMax(), b.yMax(), 0.0f)), t.TransformPoint(Vec3(b.xMax(), b.yMin(), 0.0f))};
 }
 
+float WorldLabel::FadeAt(float distance) const {
+  if (fadeTo <= fadeFrom) return 1.0f;
+  const float t = (distance - fadeFrom) / (fadeTo - fadeFrom);
+  return t <= 0.0f ? 1.0f : t >= 1.0f ? 0.0f : 1.0f - t;
+}
+
 }  // namespace ff

@@ -25,6 +25,16 @@ class WorldLabel : public Cloneable<WorldLabel, Component> {
   float fontSize = 1.0f;
   TextAlignment alignment = TextAlignment::MiddleCenter;
   bool richText = true;
+  // A label that faces the camera: drawn flat on the screen at its origin's projection, as large as
+  // fontSize there but at most `maxScreenHeight` of the screen's height (0: no limit), fading out
+  // between `fadeFrom` and `fadeTo` world units from the camera (equal: no fade), and kept apart from
+  // the other camera-facing labels and inside the screen.
+  bool facesCamera = false;
+  float maxScreenHeight = 0.0f;
+  float fadeFrom = 0.0f, fadeTo = 0.0f;
+
+  // The share of its colour's alpha left at `distance` from the camera: 1 before fadeFrom, 0 past fadeTo.
+  float FadeAt(float distance) const;
 
   std::vector<RichText::Run> Runs() const;
   // Glyphs in the label's plane, in its local units.

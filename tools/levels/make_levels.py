@@ -269,7 +269,9 @@ def bot_template():
             },
             {"name": "NameLabel", "position": [0, 2.9, 0],
              "components": [
-                 {"type": "WorldLabel", "text": "Bot", "fontSize": 0.7},
+                 # Small, flat on the screen, fading with distance and kept apart from the other names.
+                 {"type": "WorldLabel", "text": "Bot", "fontSize": 0.55, "facesCamera": True,
+                  "maxScreenHeight": 0.02, "fadeFrom": 55, "fadeTo": 85},
                  {"type": "EnemyNames"},
              ]},
             {"name": "Wings", "tag": "WingAnimator", "position": [0, 1.3, -0.2],
@@ -282,7 +284,8 @@ def bot_template():
                              "endWidth": 0}]},
             {"name": "SpeedLines", "tag": "SpeedVfx", "active": False, "position": [0, 1, 1.5],
              "components": [{"type": "ParticleEmitter", "rateOverTime": 40, "startLifetime": 0.3,
-                             "startSpeed": -20, "startSize": 0.1}]},
+                             "startSpeed": -20, "startSize": 0.1, "startColor": [1, 1, 1, 0.85], "style": 2,
+                             "spread": 0.6}]},
         ],
     }
 
