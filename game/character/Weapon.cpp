@@ -123,6 +123,7 @@ void Weapon::Release(PrefabPool* pool) {
     Tweens::To<Color>(r, get, set, c, 0.65f);
   }
   state = WeaponState::DROPPED;
+  releasedAt = engine().time().Now();
   transform().SetParent(nullptr, true);
   if (rigidbody) {
     rigidbody->SetIsKinematic(false);

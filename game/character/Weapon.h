@@ -54,6 +54,8 @@ class Weapon : public Cloneable<Weapon> {
   float duration = 0.0f;
   float timeCounter = 0.0f;
   WeaponState state = WeaponState::LANDED;
+  // When its runner shed it (game time), for the flutter it is drawn with; negative before.
+  double releasedAt = -1.0;
 
   static constexpr float ReleaseLifetime = 3.0f;
 

@@ -2,11 +2,15 @@
 #include "game/presentation/CourseLook.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
 #include <initializer_list>
 #include <tuple>
 
 #include "game/character/CharCollecter.h"
 #include "game/character/CharMovement.h"
+#include "game/character/Weapon.h"
 #include "game/presentation/CharacterRig.h"
 #include "game/presentation/CourseMeshes.h"
 #include "game/presentation/RunnerPose.h"
@@ -47,6 +51,33 @@ void CourseLook::Install(RenderSystem& rs) {
   rs.AddShadowTag("Player");
   rs.AddShadowTag("Enemy");
   rs.SetPoseSource(&CourseLook::PoseOf);
+  rs.SetDrawAdjust("Wing", &CourseLook::WingLook);
+}
+
+bool CourseLook::WingLook(const SceneObject& wing, Mat4& local) {
+  const Weapon* w = wing.GetComponent<Weapon>();
+  if (w == nullptr) return false;
+  if (w->state == WeaponState::DROPPED && w->releasedAt >= 0.0) {
+    // A shed wing flutters as it falls and shrinks away over its last moments.
+    const float t = static_cast<float>(w->engine().time().Now() - w->releasedAt);
+    const float fade = std::clamp(1.0f - t / ShedFadeSeconds, 0.0f, 1.0f);
+    local = glm::rotate(Mat4(1.0f), glm::radians(35.0f * std::sin(9.0f * t)), Vec3(0, 0, 1));
+    local = glm::rotate(local, glm::radians(25.0f * std::sin(6.0f * t + 1.0f)), Vec3(1, 0, 0));
+    local = glm::scale(local, Vec3(fade));
+    return true;
+  }
+  const Transform* parent = wing.transform().parent();
+  if (w->state != WeaponState::LANDED || parent == nullptr) return false;
+  const SceneObject& stick = parent->gameObject();
+  if (!stick.CompareTag("LeftStick") && !stick.CompareTag("RightStick")) return false;
+  // Carried: the stick's feathers fan into a wing, short at the body, longest a little out, tapering
+  // to the tip; broader vanes close the gaps between them.
+  const int count = static_cast<int>(parent->children().size()) - 1;  // the stick's point is first
+  const float t = count > 1 ? static_cast<float>(wing.transform().GetSiblingIndex() - 1) / static_cast<float>(count - 1) : 0.5f;
+  const float length = 0.9f + 1.3f * std::sin(3.14159265f * (0.1f + 0.9f * t));
+  local = glm::rotate(Mat4(1.0f), glm::radians(-20.0f + 40.0f * t), Vec3(0, 1, 0));
+  local = glm::scale(local, Vec3(length, 1.0f, 1.7f));
+  return true;
 }
 
 bool CourseLook::PoseOf(const SceneObject& o, AnimatorPose& pose, float& phase) {

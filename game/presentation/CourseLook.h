@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/anim/AnimatorPose.h"
+#include "platform/math/Vector.h"
 
 namespace ff {
 
@@ -20,6 +21,10 @@ class CourseLook {
   // The pose a runner is drawn in and its phase: its body's state, but the glide while it is in the
   // air with wings and the knock-back once a trap has hit it. False for an object without an animator.
   static bool PoseOf(const SceneObject& runner, AnimatorPose& pose, float& phase);
+  // How long a shed wing takes to shrink away while it flutters down.
+  static constexpr float ShedFadeSeconds = 1.2f;
+  // A wing drawn on a stick as one feather of a fanned wing, or fluttering down once shed.
+  static bool WingLook(const SceneObject& wing, Mat4& local);
 };
 
 }  // namespace ff

@@ -71,6 +71,13 @@ class RenderSystem final : public EngineSystem {
   // Objects with this tag get a soft round shadow at their feet.
   void AddShadowTag(std::string tag) { shadowTags_.push_back(std::move(tag)); }
   void SetPoseSource(PoseSource source) { poseSource_ = std::move(source); }
+  // Objects with this tag, and everything under them, are drawn with `adjust`'s matrix applied in the
+  // object's own space first (when it returns true): a look, not a change of the world.
+  using DrawAdjust = std::function<bool(const SceneObject&, Mat4&)>;
+  void SetDrawAdjust(std::string tag, DrawAdjust adjust) {
+    adjustTag_ = std::move(tag);
+    adjust_ = std::move(adjust);
+  }
   // A renderer whose mesh (by rule or its own) is `name` is drawn as the parts `posed` gives.
   void RegisterPosedMesh(std::string name, PosedMesh posed) { posedMeshes_[std::move(name)] = std::move(posed); }
 
@@ -137,6 +144,8 @@ class RenderSystem final : public EngineSystem {
   std::vector<std::string> shadowTags_;
   std::vector<std::pair<std::string, float>> drawScales_;
   PoseSource poseSource_;
+  std::string adjustTag_;
+  DrawAdjust adjust_;
   std::map<std::string, PosedMesh, std::less<>> posedMeshes_;
   std::vector<PosedPart> posedParts_;
   std::vector<const ParticleEmitter*> emitters_;

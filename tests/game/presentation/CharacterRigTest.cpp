@@ -3,9 +3,15 @@
 // and which of those poses a runner is drawn in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "GameFixture.h"
 #include "game/character/CharCollecter.h"
 #include "game/character/CharMovement.h"
+#include "game/character/Weapon.h"
 #include "game/presentation/CharacterRig.h"
 #include "game/presentation/CourseLook.h"
 #include "game/presentation/RunnerPose.h"
@@ -94,6 +100,45 @@ TEST_F(RunnerPoseTest, GlideInTheAirWithWingsAndKnockBackAfterATrap) {
   Seconds(CourseLook::KnockBackSeconds);
   poseNow(&phase);
   EXPECT_FLOAT_EQ(phase, 1.0f);
+}
+
+// Carried wings are drawn as a fanned wing: longest a little out along the stick, shorter at the body
+// and at the tip. A shed wing flutters (turns) as it falls and shrinks to nothing; its world is untouched.
+TEST_F(RunnerPoseTest, CarriedWingsFanAndShedWingsFlutterAway) {
+  SceneObject& player = Spawn("Prefabs/Player/Player");
+  Frame();
+  CharCollecter& collector = *player.GetComponent<CharCollecter>();
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(collector.CollectWeapon(Spawn("Prefabs/Player/Wing"), true));
+  Seconds(0.2);
+  // The look reads only where a wing sits and its state: each is put in its place as landed.
+  for (Ref<Weapon>& w : collector.wings) w->state = WeaponState::LANDED;
+  auto length = [](const SceneObject& wing) {
+    Mat4 m(1.0f);
+    EXPECT_TRUE(CourseLook::WingLook(wing, m)) << "a carried wing";
+    return glm::length(Vec3(m[0]));
+  };
+  const SceneObject& stick = *collector.leftStick;
+  std::vector<float> lengths;
+  for (const Transform* c : stick.transform().children()) {
+    if (c->gameObject().GetComponent<Weapon>() != nullptr) lengths.push_back(length(c->gameObject()));
+  }
+  ASSERT_EQ(lengths.size(), 5u);
+  const float longest = *std::max_element(lengths.begin(), lengths.end());
+  EXPECT_LT(lengths.front(), longest - 0.2f);
+  EXPECT_LT(lengths.back(), longest - 0.2f);
+
+  Weapon& shed = *collector.wings.back();
+  ASSERT_TRUE(collector.ReleaseWing());
+  const Vec3 where = shed.transform().position();
+  Mat4 m(1.0f);
+  Seconds(0.1);
+  ASSERT_TRUE(CourseLook::WingLook(shed.gameObject(), m));
+  EXPECT_GT(glm::length(Vec3(m[0])), 0.8f);
+  EXPECT_NE(m, Mat4(glm::scale(Mat4(1.0f), Vec3(glm::length(Vec3(m[0])))))) << "it turns as it falls";
+  Seconds(CourseLook::ShedFadeSeconds);
+  ASSERT_TRUE(CourseLook::WingLook(shed.gameObject(), m));
+  EXPECT_LT(glm::length(Vec3(m[0])), 1e-4f);
+  EXPECT_LT(shed.transform().position().y, where.y) << "and it still falls as the game has it";
 }
 
 }  // namespace
