@@ -1,18 +1,20 @@
 #!/usr/bin/env python3
 """The look book: fixed moments of every layout drawn by the game under Xvfb, on one contact sheet.
 
-For each of the four layouts (seed 7, fresh player record, the layout's level as the start) the moments
-are read from the events of headless runs with the same seed, so they follow the game when its course
-or autopilot change:
-  menu        0.5 s in, the level map
+For each of the four layouts (fresh player record, the layout's level as the start) the moments are read
+from the events of headless runs with the same seed, so they follow the game when its course or
+autopilot change. The autoplayed moments use the first seed of 7, 1, 2, ... 20 whose run reaches the
+bonus stage (a bot crossing first leaves none); the scripted ones use seed 7:
+  menu        1.5 s in, the level map with the settings button (no input)
   glide       0.2 s after the player first sheds a wing holding 10 or more, else its first shed (autopilot)
   booster     0.3 s after the player takes its first speed booster (autopilot)
   bonus       1.0 s after the bonus stage starts: the walls (autopilot)
   win         1.2 s after the win stage starts (autopilot)
-  success     1.0 s after the success screen is asked for (autopilot)
+  success     1.95 s after the success screen is asked for, both buttons in (the autopilot presses at 2 s)
   fall        1.5 s before the player's fall is counted a death (it is in the air below the road, the
               camera watching it): a script taps to start and drags off the road
-  fail        1.0 s after the fail screen is asked for (the same script)
+  trap        0.5 s after a trap hits the player: a script taps to start and steers into a trap
+  fail        2.5 s after the fail screen is asked for (the fall's script): both buttons grown in
 A moment a run does not reach (no booster in a layout, say) is left grey on the sheet.
 
   scripts/lookbook.py [BUILD_DIR]   writes docs/lookbook.png and the README's docs/menu.png,
@@ -30,12 +32,22 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build")
 GAME = os.path.join(BUILD, "app", "featherfall")
 SEED = "7"
-MOMENTS = ["menu", "glide", "booster", "bonus", "win", "success", "fall", "fail"]
+MOMENTS = ["menu", "glide", "booster", "bonus", "win", "success", "fall", "trap", "fail"]
+SEEDS = ["7"] + [str(n) for n in range(1, 21) if n != 7]
 SHRINK = 4  # 720 x 1280 frames become 180 x 320 cells
 # Screen pixels of the headless and screenshot runs (1080 x 1920 reference, origin bottom-left).
 FALL_SCRIPT = [{"t": 1.0, "type": "down", "x": 540, "y": 600}, {"t": 1.1, "type": "up", "x": 540, "y": 600},
                {"t": 2.0, "type": "down", "x": 540, "y": 600}, {"t": 2.3, "type": "move", "x": 1079, "y": 600},
                {"t": 12.0, "type": "up", "x": 1079, "y": 600}]
+# A small steady drag from the start line, per layout, that runs the player into a trap with seed 7.
+TRAP_DRAG = {1: 20, 2: -10, 3: 10, 4: 30}
+
+
+def trap_script(layout):
+    x = 540 + TRAP_DRAG[layout]
+    return [{"t": 1.0, "type": "down", "x": 540, "y": 600}, {"t": 1.1, "type": "up", "x": 540, "y": 600},
+            {"t": 2.0, "type": "down", "x": 540, "y": 600}, {"t": 2.3, "type": "move", "x": x, "y": 600},
+            {"t": 18.0, "type": "up", "x": x, "y": 600}]
 
 
 def read_png(path):
@@ -103,21 +115,32 @@ def shrink(path, k):
     return w // k, h // k, out
 
 
-def events(work, layout, extra):
-    path = os.path.join(work, "events-%d-%s.jsonl" % (layout, extra[0] if extra else "auto"))
+def events(work, layout, extra, seed):
+    tag = "%d-%s-%d" % (layout, seed, zlib.crc32(" ".join(extra).encode()))
+    path = os.path.join(work, "events-%s.jsonl" % tag)
     # A scripted run never presses the fail screen's button: it ends on time instead.
-    until = ["--levels", "1"] if "--autoplay" in extra else ["--seconds", "15"]
-    subprocess.run([GAME, "--headless", "--seed", SEED, "--start-level", str(layout),
-                    "--data-dir", os.path.join(work, "run-%d-%d" % (layout, len(extra))), "--events", path] + until + extra,
+    until = ["--levels", "1"] if "--autoplay" in extra else ["--seconds", "20"]
+    with_seed = [] if "--seed" in extra else ["--seed", seed]
+    subprocess.run([GAME, "--headless", "--start-level", str(layout)] + with_seed + [
+                    "--data-dir", os.path.join(work, "run-" + tag), "--events", path] + until + extra,
                    check="--autoplay" in extra, stdout=subprocess.DEVNULL)
     return [json.loads(line) for line in open(path, encoding="utf-8")]
 
 
-def moments(work, layout, script):
-    found = {"menu": (0.5, ["--autoplay"])}
+def moments(work, layout, script, trap):
     auto = ["--autoplay"]
+    seed, log = SEED, None
+    for candidate in SEEDS:
+        log = events(work, layout, auto, candidate)
+        if any(e["event"] == "bonus_stage" for e in log):
+            seed = candidate
+            break
+    else:
+        log = events(work, layout, auto, SEED)
+    auto = ["--autoplay", "--seed", seed]
+    found = {"menu": (1.5, ["--seed", seed])}
     first_shed = None
-    for e in events(work, layout, auto):
+    for e in log:
         t, kind = e["t"], e["event"]
         if kind == "wings" and e.get("runner") == "Player" and e["delta"] < 0:
             if e["count"] - e["delta"] >= 10:
@@ -130,17 +153,21 @@ def moments(work, layout, script):
         elif kind == "win":
             found.setdefault("win", (t + 1.2, auto))
         elif kind == "ui_state" and e["state"] == "SucessLevel":
-            found.setdefault("success", (t + 1.0, auto))
+            found.setdefault("success", (t + 1.95, auto))
     if first_shed is not None:
         found.setdefault("glide", (first_shed, auto))
-    scripted = ["--input", script]
-    for e in events(work, layout, scripted):
+    scripted = ["--seed", SEED, "--input", script]
+    for e in events(work, layout, scripted, SEED):
         t, kind = e["t"], e["event"]
         if kind == "death":
             if e.get("runner") == "Player" and e.get("cause") == "fall":
                 found.setdefault("fall", (t - 1.5, scripted))
         elif kind == "ui_state" and e["state"] == "FailLevel":
-            found.setdefault("fail", (t + 1.0, scripted))
+            found.setdefault("fail", (t + 2.5, scripted))
+    trapped = ["--seed", SEED, "--input", trap]
+    for e in events(work, layout, trapped, SEED):
+        if e["event"] == "death" and e.get("runner") == "Player" and e.get("cause") == "trap":
+            found.setdefault("trap", (e["t"] + 0.5, trapped))
     return found
 
 
@@ -153,12 +180,14 @@ def main():
     cells = {}
     cw, ch = 720 // SHRINK, 1280 // SHRINK
     for layout in range(1, 5):
-        for name, (at, extra) in moments(work, layout, script).items():
+        trap = os.path.join(work, "trap-%d.json" % layout)
+        json.dump(trap_script(layout), open(trap, "w"))
+        for name, (at, extra) in moments(work, layout, script, trap).items():
             if name not in MOMENTS:
                 continue
             full = os.path.join(work, "%d-%s.png" % (layout, name))
             subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", GAME, "--screenshot", full, "--at",
-                            "%.3f" % at, "--seed", SEED, "--start-level", str(layout),
+                            "%.3f" % at, "--start-level", str(layout),
                             "--data-dir", os.path.join(work, "shot-%d-%s" % (layout, name))] + extra,
                            check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             cells[(layout, name)] = shrink(full, SHRINK)[2]

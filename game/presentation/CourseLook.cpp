@@ -51,7 +51,18 @@ void CourseLook::Install(RenderSystem& rs) {
   rs.AddShadowTag("Player");
   rs.AddShadowTag("Enemy");
   rs.SetPoseSource(&CourseLook::PoseOf);
-  rs.SetDrawAdjust("Wing", &CourseLook::WingLook);
+  rs.AddDrawAdjust("Wing", &CourseLook::WingLook);
+  rs.AddDrawAdjust("Coin", &CourseLook::PickupLook);
+}
+
+bool CourseLook::PickupLook(const SceneObject& pickup, Mat4& local) {
+  // Bobbing and turning on the spot, each pickup a little out of step with its neighbours.
+  const float t = static_cast<float>(pickup.scene().engine().time().Now());
+  const Vec3 p = pickup.transform().position();
+  const float offset = 0.37f * p.z + 0.11f * p.x;
+  local = glm::translate(Mat4(1.0f), Vec3(0.0f, PickupBob * std::sin(2.6f * t + offset), 0.0f));
+  local = glm::rotate(local, 1.8f * t + offset, Vec3(0, 1, 0));
+  return true;
 }
 
 bool CourseLook::WingLook(const SceneObject& wing, Mat4& local) {
@@ -67,13 +78,15 @@ bool CourseLook::WingLook(const SceneObject& wing, Mat4& local) {
     return true;
   }
   const Transform* parent = wing.transform().parent();
-  if (w->state != WeaponState::LANDED || parent == nullptr) return false;
-  const SceneObject& stick = parent->gameObject();
-  if (!stick.CompareTag("LeftStick") && !stick.CompareTag("RightStick")) return false;
+  if (w->state != WeaponState::LANDED) return false;
+  const bool onStick = parent != nullptr && (parent->gameObject().CompareTag("LeftStick") ||
+                                             parent->gameObject().CompareTag("RightStick"));
+  if (!onStick) return PickupLook(wing, local);  // lying on the course
   // Carried: the stick's feathers fan into a wing, short at the body, longest a little out, tapering
   // to the tip; broader vanes close the gaps between them.
   const int count = static_cast<int>(parent->children().size()) - 1;  // the stick's point is first
-  const float t = count > 1 ? static_cast<float>(wing.transform().GetSiblingIndex() - 1) / static_cast<float>(count - 1) : 0.5f;
+  const int index = wing.transform().GetSiblingIndex() - 1;
+  const float t = count > 1 ? static_cast<float>(index) / static_cast<float>(count - 1) : 0.5f;
   const float length = 0.9f + 1.3f * std::sin(3.14159265f * (0.1f + 0.9f * t));
   local = glm::rotate(Mat4(1.0f), glm::radians(-20.0f + 40.0f * t), Vec3(0, 1, 0));
   local = glm::scale(local, Vec3(length, 1.0f, 1.7f));

@@ -25,6 +25,10 @@ class CourseLook {
   static constexpr float ShedFadeSeconds = 1.2f;
   // A wing drawn on a stick as one feather of a fanned wing, or fluttering down once shed.
   static bool WingLook(const SceneObject& wing, Mat4& local);
+  // How far a pickup bobs up and down, in its own units.
+  static constexpr float PickupBob = 0.25f;
+  // A coin or a wing lying on the course, drawn bobbing and turning: colliders stay where they are.
+  static bool PickupLook(const SceneObject& pickup, Mat4& local);
 };
 
 }  // namespace ff

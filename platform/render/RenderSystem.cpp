@@ -73,14 +73,16 @@ void RenderSystem::Visit(SceneObject& object, Context context) {
     context.drawScale = glm::translate(glm::scale(glm::translate(Mat4(1.0f), origin), Vec3(factor)), -origin);
     break;
   }
-  if (adjust_ && object.CompareTag(adjustTag_)) {
+  for (const auto& [tag, adjust] : adjusts_) {
+    if (!object.CompareTag(tag)) continue;
     Mat4 local(1.0f);
-    if (adjust_(object, local)) {
+    if (adjust(object, local)) {
       const Mat4 w = object.transform().LocalToWorldMatrix();
       const Mat4 m = w * local * glm::inverse(w);
       context.drawScale = context.drawScaled ? context.drawScale * m : m;
       context.drawScaled = true;
     }
+    break;
   }
   const Mat4 world = context.drawScaled ? context.drawScale * object.transform().LocalToWorldMatrix()
                                         : object.transform().LocalToWorldMatrix();

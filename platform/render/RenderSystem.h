@@ -74,10 +74,7 @@ class RenderSystem final : public EngineSystem {
   // Objects with this tag, and everything under them, are drawn with `adjust`'s matrix applied in the
   // object's own space first (when it returns true): a look, not a change of the world.
   using DrawAdjust = std::function<bool(const SceneObject&, Mat4&)>;
-  void SetDrawAdjust(std::string tag, DrawAdjust adjust) {
-    adjustTag_ = std::move(tag);
-    adjust_ = std::move(adjust);
-  }
+  void AddDrawAdjust(std::string tag, DrawAdjust adjust) { adjusts_.emplace_back(std::move(tag), std::move(adjust)); }
   // A renderer whose mesh (by rule or its own) is `name` is drawn as the parts `posed` gives.
   void RegisterPosedMesh(std::string name, PosedMesh posed) { posedMeshes_[std::move(name)] = std::move(posed); }
 
@@ -144,8 +141,7 @@ class RenderSystem final : public EngineSystem {
   std::vector<std::string> shadowTags_;
   std::vector<std::pair<std::string, float>> drawScales_;
   PoseSource poseSource_;
-  std::string adjustTag_;
-  DrawAdjust adjust_;
+  std::vector<std::pair<std::string, DrawAdjust>> adjusts_;
   std::map<std::string, PosedMesh, std::less<>> posedMeshes_;
   std::vector<PosedPart> posedParts_;
   std::vector<const ParticleEmitter*> emitters_;
