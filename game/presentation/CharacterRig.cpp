@@ -36,16 +36,17 @@ void CharacterRig::Pose(AnimatorPose pose, float phase, const Color& body, std::
       lift = 0.06f * std::fabs(s);
       break;
     case RunnerPose::Fall:
-      armSpread = 84.0f + 6.0f * s;
-      legSwing = -18.0f;
-      tilt = 22.0f;
+      // No wings to hold it: upright, arms flung up and flailing, legs kicking.
+      armSpread = 135.0f + 20.0f * s;
+      legSwing = -18.0f + 10.0f * s;
+      tilt = 4.0f;
       break;
     case RunnerPose::Glide:
-      // Chest down into the wind, arms out like the wings they hold, legs trailing; a slow bob.
+      // Chest down into the wind, arms out like the wings they hold, legs tucked; a slow bob.
       armSpread = 92.0f + 3.0f * s;
       armSwing = 12.0f;
-      legSwing = 20.0f;
-      tilt = 58.0f;
+      legSwing = -14.0f;
+      tilt = 30.0f;
       lift = 0.04f * s;
       break;
     case RunnerPose::KnockBack: {

@@ -14,6 +14,7 @@ Bots pick platforms and towers at least 20 units below them, so every layout als
 drops of more than 20 that the bots steer for.
 """
 
+import colorsys
 import json
 import os
 import sys
@@ -44,10 +45,31 @@ MOODS = {
 }
 
 
+# Each layout's roads in a saturated colour that stands out against its own sky (the main colour at
+# the top, its pale haze at the horizon and below the course), with a bright trim along their edges:
+# walking surface, edge band, sides, underside.
+ROADS = {
+    1: ((0.55, 0.38, 0.82), (1.0, 0.96, 0.80), (0.36, 0.24, 0.58), (0.20, 0.13, 0.33)),  # plum
+    2: ((0.40, 0.42, 0.88), (1.0, 0.90, 0.62), (0.27, 0.28, 0.62), (0.15, 0.14, 0.36)),  # twilight blue
+    3: ((0.20, 0.76, 0.70), (0.90, 1.0, 0.95), (0.12, 0.50, 0.50), (0.08, 0.28, 0.30)),  # teal
+    4: ((0.18, 0.34, 0.78), (1.0, 1.0, 1.0), (0.12, 0.22, 0.55), (0.07, 0.13, 0.32)),    # deep navy
+}
+
+
+def haze(color, saturation, brightness):
+    h, s, v = colorsys.rgb_to_hsv(*color)
+    return [round(c, 4) for c in colorsys.hsv_to_rgb(h, s * saturation, min(1.0, v * brightness))] + [1]
+
+
 def mood_component(number):
     """The level-mood behaviour on a layout's root: it wakes once the whole layout exists, so every
     road and column of the layout takes its colours, and it sets the sky and fog for the level."""
-    return {"type": "LevelMood", "moodMain": list(MOODS[number]) + [1], "autoColorize": True}
+    top, line, middle, bottom = ROADS[number]
+    main = MOODS[number]
+    return {"type": "LevelMood", "moodMain": list(main) + [1], "autoColorize": False,
+            "skyTopColor": list(main) + [1], "skyBottomColor": haze(main, 0.3, 1.2),
+            "fogColor": haze(main, 0.4, 1.2), "platformTop": list(top) + [1], "platformLine": list(line) + [1],
+            "platformMiddle": list(middle) + [1], "platformBottom": list(bottom) + [1]}
 
 
 def shade(rgb, factor, lift=0.0):

@@ -50,10 +50,10 @@ TEST(CharacterRigTest, ArmsHangWhileIdleAndSpreadInTheGlide) {
 
 TEST(CharacterRigTest, TheGlideLeansForwardAndAKnockBackEndsOnTheBackBehind) {
   const Posed run = Pose(RunnerPose::Run), fall = Pose(RunnerPose::Fall), glide = Pose(RunnerPose::Glide);
-  // Forward is +z: the gliding head is far ahead of the running and falling ones, and lower.
+  // Forward is +z: the gliding head is well ahead of the running and the upright falling ones, and lower.
   EXPECT_GT(glide.head.z, fall.head.z + 0.3f);
-  EXPECT_GT(glide.head.z, run.head.z + 0.3f);
-  EXPECT_LT(glide.head.y, fall.head.y - 0.2f);
+  EXPECT_GT(glide.head.z, run.head.z + 0.25f);
+  EXPECT_LT(glide.head.y, fall.head.y - 0.05f);
   EXPECT_LT(glide.leftHand.x, -0.6f) << "arms spread out to the side";
   // The knock-back starts upright, goes up, and ends lying: the head behind the feet and near the ground.
   const Posed start = Pose(RunnerPose::KnockBack, 0.0f), mid = Pose(RunnerPose::KnockBack, 0.5f);
