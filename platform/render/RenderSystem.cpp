@@ -258,7 +258,6 @@ std::size_t RenderSystem::ParticleCount() const {
 }
 
 void RenderSystem::AddEffects() {
-  const Mesh& cube = meshes_.Get("Cube");
   const Mesh& soft = meshes_.Get("SoftDot");
   const Mesh& quad = meshes_.Get("Quad");
   // Sprites face the main camera; without one they face along -z.
@@ -320,18 +319,24 @@ void RenderSystem::AddEffects() {
       if (len < 1e-4f) continue;
       const float k = std::min(1.0f, s.points[i].age / std::max(t->time, 1e-3f));
       const float width = t->startWidth + (t->endWidth - t->startWidth) * k;
+      // A ribbon piece along the segment, turned about it towards the camera, fading with its age.
       const Vec3 x = d / len;
-      const Vec3 side = SafeNormalize(glm::cross(Vectors::Up, x));
-      const Vec3 up = glm::cross(x, side);
+      const Vec3 mid = (a + b) * 0.5f;
+      Vec3 side = glm::cross(x, SafeNormalize(eye - mid));
+      side = glm::length(side) > 1e-4f ? glm::normalize(side) : Vectors::Right;
+      const Vec3 normal = glm::cross(side, x);
       Mat4 m(1.0f);
-      m[0] = Vec4(x * len, 0.0f);
-      m[1] = Vec4(up * 0.02f, 0.0f);
-      m[2] = Vec4((glm::length(side) > 0.0f ? side : Vectors::Right) * std::max(width, 0.01f), 0.0f);
-      m[3] = Vec4((a + b) * 0.5f, 1.0f);
+      m[0] = Vec4(side * std::max(width, 0.01f), 0.0f);
+      m[1] = Vec4(x * len * 1.05f, 0.0f);  // a little over, so the pieces join without gaps
+      m[2] = Vec4(-normal * std::max(width, 0.01f), 0.0f);
+      m[3] = Vec4(mid, 1.0f);
       RenderInstance inst;
       inst.model = m;
-      inst.color = t->color.WithAlpha(t->color.a * 0.6f * (1.0f - k));
-      Add(cube, 0, inst);
+      const float alpha = t->color.a * 0.6f * (1.0f - k);
+      for (std::size_t part = 0; part < quad.parts.size(); ++part) {
+        inst.color = t->color.WithAlpha(alpha * quad.parts[part].alpha);
+        Add(quad, part, inst);
+      }
     }
   }
 }

@@ -258,8 +258,12 @@ TEST_F(RenderSystemTest, ATrailIsARibbonOfSegmentsWhileEmitting) {
     rs.AdvanceEffects(0.02f);
   }
   rs.Render();  // gathers, advances by the frame's time and adds the effects
+  // Flat pieces facing the camera, not boxes.
   const DrawBatch* segments = nullptr;
-  for (const DrawBatch& b : rs.frame().translucent) segments = b.mesh->name == "Cube" ? &b : segments;
+  for (const DrawBatch& b : rs.frame().translucent) {
+    EXPECT_NE(b.mesh->name, "Cube");
+    segments = b.mesh->name == "Quad" ? &b : segments;
+  }
   ASSERT_NE(segments, nullptr);
   EXPECT_EQ(segments->instances.size(), 4u);
   EXPECT_NEAR(segments->instances[0].model[3].z, 0.5f, 1e-5f);
