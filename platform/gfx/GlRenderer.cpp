@@ -382,6 +382,10 @@ void GlRenderer::DrawInterface(int width, int height) {
     }
   };
 
+  // One map for every flat placement (interface items, camera-facing labels): one copy of the glyph loop.
+  Affine2D placed;
+  auto toPlaced = [&placed](Vec2 p) { return placed.Apply(p); };
+
   // World labels under the interface, facing the screen at their projected place and size.
   CameraSystem* cams = engine_.FindService<CameraSystem>();
   if (Camera* cam = cams != nullptr ? cams->MainCamera() : nullptr) {
@@ -426,23 +430,26 @@ void GlRenderer::DrawInterface(int width, int height) {
       glyphs(layout, label->color, toScreen);
       if (behind) uiVertices_.resize(std::min(before, uiVertices_.size()));
     }
-    std::stable_sort(facing.begin(), facing.end(), [](const Facing& a, const Facing& b) { return a.depth < b.depth; });
+    // Nearest first, ties as found: an insertion sort, a handful of names and little code.
+    for (std::size_t i = 1; i < facing.size(); ++i) {
+      for (std::size_t j = i; j > 0 && facing[j].depth < facing[j - 1].depth; --j) std::swap(facing[j], facing[j - 1]);
+    }
     std::vector<Rect> rects;
     rects.reserve(facing.size());
     for (const Facing& f : facing) rects.push_back(f.rect);
     LabelSpacing::Separate(rects, Rect(0.0f, 0.0f, pixels.x, pixels.y), 2.0f);
     for (std::size_t i = 0; i < facing.size(); ++i) {
       const Facing& f = facing[i];
-      const Vec2 shift(rects[i].x - f.rect.x, rects[i].y - f.rect.y);
-      auto toScreen = [&](Vec2 p) { return f.anchor + shift + p * f.pixelsPerUnit; };
+      const Vec2 at = f.anchor + Vec2(rects[i].x - f.rect.x, rects[i].y - f.rect.y);
+      placed = Affine2D{f.pixelsPerUnit, 0.0f, 0.0f, f.pixelsPerUnit, at.x, at.y};
       Color color = f.label->color;
       color.a *= f.alpha;
-      glyphs(f.label->Layout(), color, toScreen);
+      glyphs(f.label->Layout(), color, toPlaced);
     }
   }
 
   for (const UiDrawItem& item : uis->drawList()) {
-    auto toScreen = [&](Vec2 p) { return item.toScreen.Apply(p); };
+    placed = item.toScreen;
     if (item.image != nullptr) {
       const Image& img = *item.image;
       if (img.color.a <= 0.0f) continue;
@@ -450,14 +457,14 @@ void GlRenderer::DrawInterface(int width, int height) {
       if (fill <= 0.0f) continue;
       const Rect& r = item.rect;
       const float x1 = r.x + r.width * fill;
-      const Vec2 c[4] = {toScreen(Vec2(r.x, r.y)), toScreen(Vec2(r.x, r.y + r.height)), toScreen(Vec2(x1, r.y + r.height)),
-                         toScreen(Vec2(x1, r.y))};
+      const Vec2 c[4] = {toPlaced(Vec2(r.x, r.y)), toPlaced(Vec2(r.x, r.y + r.height)),
+                         toPlaced(Vec2(x1, r.y + r.height)), toPlaced(Vec2(x1, r.y))};
       // Sprites keep their rows bottom-up, as the texture does: v = 0 is the quad's bottom.
       QueueQuad(SpriteTexture(img.sprite), c, Vec2(0.0f, 0.0f), Vec2(fill, 1.0f), img.color);
     } else if (item.text != nullptr) {
       const Text& text = *item.text;
       if (text.color.a <= 0.0f) continue;
-      glyphs(text.Layout(item.rect), text.color, toScreen);
+      glyphs(text.Layout(item.rect), text.color, toPlaced);
     }
   }
   FlushUi();

@@ -77,6 +77,8 @@ void UiSystem::KeepRoom() {
   const std::size_t room = 2 * graphics;
   if (drawList_.capacity() < room) drawList_.reserve(room);
   if (targets_.capacity() < room) targets_.reserve(room);
+  if (onTopDraw_.capacity() < room) onTopDraw_.reserve(room);
+  if (onTopTargets_.capacity() < room) onTopTargets_.reserve(room);
   if (order_.capacity() < canvases_.size()) order_.reserve(canvases_.size());
 }
 
@@ -110,26 +112,12 @@ void UiSystem::LayoutCanvas(Canvas& canvas) {
   const Affine2D toScreen = Affine2D::Scale(s);
   SceneObject& object = canvas.gameObject();
   if (RectTransform* rt = object.GetComponent<RectTransform>()) rt->ApplyRoot(rect, toScreen);
-  onTop_.clear();
+  onTopDraw_.clear();
+  onTopTargets_.clear();
   Collect(object, rect, toScreen);
   LayoutChildren(object, rect, toScreen);
-  MoveOnTopToEnd();
-}
-
-void UiSystem::MoveOnTopToEnd() {
-  // Each span goes to the end in hierarchy order; the spans after it move down by its length.
-  std::size_t drawShift = 0, targetShift = 0;
-  for (const Span& s : onTop_) {
-    const std::size_t db = s.drawBegin - drawShift, de = s.drawEnd - drawShift;
-    std::rotate(drawList_.begin() + static_cast<std::ptrdiff_t>(db), drawList_.begin() + static_cast<std::ptrdiff_t>(de),
-                drawList_.end());
-    drawShift += de - db;
-    const std::size_t tb = s.targetBegin - targetShift, te = s.targetEnd - targetShift;
-    std::rotate(targets_.begin() + static_cast<std::ptrdiff_t>(tb), targets_.begin() + static_cast<std::ptrdiff_t>(te),
-                targets_.end());
-    targetShift += te - tb;
-  }
-  onTop_.clear();
+  for (const UiDrawItem& item : onTopDraw_) drawList_.push_back(item);
+  for (const Target& target : onTopTargets_) targets_.push_back(target);
 }
 
 void UiSystem::LayoutChildren(SceneObject& parent, const Rect& parentRect, const Affine2D& parentToScreen) {
@@ -142,7 +130,6 @@ void UiSystem::LayoutChildren(SceneObject& parent, const Rect& parentRect, const
     RectTransform* rt = object.GetComponent<RectTransform>();
     // An on-top subtree inside another is already on top with it.
     const bool startsOnTop = rt != nullptr && rt->onTop && !inOnTop_;
-    const std::size_t drawBegin = drawList_.size(), targetBegin = targets_.size();
     if (rt != nullptr) {
       rt->ApplyLayout(parentRect, parentToScreen);
       rect = rt->rect();
@@ -156,10 +143,7 @@ void UiSystem::LayoutChildren(SceneObject& parent, const Rect& parentRect, const
     if (startsOnTop) inOnTop_ = true;
     Collect(object, rect, toScreen);
     LayoutChildren(object, rect, toScreen);
-    if (startsOnTop) {
-      inOnTop_ = false;
-      onTop_.push_back({drawBegin, drawList_.size(), targetBegin, targets_.size()});
-    }
+    if (startsOnTop) inOnTop_ = false;
   }
 }
 
@@ -172,10 +156,10 @@ void UiSystem::Collect(SceneObject& object, const Rect& rect, const Affine2D& to
     item.text = item.image == nullptr ? dynamic_cast<const Text*>(g) : nullptr;
     item.rect = rect;
     item.toScreen = toScreen;
-    if (item.image != nullptr || item.text != nullptr) drawList_.push_back(item);
+    if (item.image != nullptr || item.text != nullptr) (inOnTop_ ? onTopDraw_ : drawList_).push_back(item);
     if (g->raycastTarget) {
       Target target{Ref<Graphic>(g), Affine2D{}, rect};
-      if (toScreen.Invert(target.fromScreen)) targets_.push_back(target);
+      if (toScreen.Invert(target.fromScreen)) (inOnTop_ ? onTopTargets_ : targets_).push_back(target);
     }
   }
 }

@@ -74,7 +74,6 @@ class UiSystem final : public EngineSystem {
   void LayoutCanvas(Canvas& canvas);
   void LayoutChildren(SceneObject& parent, const Rect& parentRect, const Affine2D& parentToScreen);
   void Collect(SceneObject& object, const Rect& rect, const Affine2D& toScreen);
-  void MoveOnTopToEnd();
   void Press(Vec2 point);
   void Release(Vec2 point);
 
@@ -84,11 +83,9 @@ class UiSystem final : public EngineSystem {
   std::vector<Canvas*> order_;  // this frame's active canvases, kept so a frame allocates nothing
   std::vector<Target> targets_;
   std::vector<UiDrawItem> drawList_;
-  // This canvas's on-top subtrees: where their draw items and targets begin and end.
-  struct Span {
-    std::size_t drawBegin, drawEnd, targetBegin, targetEnd;
-  };
-  std::vector<Span> onTop_;
+  // This canvas's on-top subtrees, gathered aside and appended when the canvas is done.
+  std::vector<UiDrawItem> onTopDraw_;
+  std::vector<Target> onTopTargets_;
   bool inOnTop_ = false;
   // The most objects the scene held when room was last made, and the canvases' registrations then.
   std::size_t countedObjects_ = 0;
