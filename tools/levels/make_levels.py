@@ -68,7 +68,7 @@ def mood_component(number):
     main = MOODS[number]
     return {"type": "LevelMood", "moodMain": list(main) + [1], "autoColorize": False,
             "skyTopColor": list(main) + [1], "skyBottomColor": haze(main, 0.3, 1.2),
-            "fogColor": haze(main, 0.4, 1.2), "platformTop": list(top) + [1], "platformLine": list(line) + [1],
+            "fogColor": haze(main, 0.35, 1.25), "platformTop": list(top) + [1], "platformLine": list(line) + [1],
             "platformMiddle": list(middle) + [1], "platformBottom": list(bottom) + [1]}
 
 

@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Ci.h"
+#include "platform/math/Hsv.h"
 #include "platform/ui/Sprite.h"
 
 namespace ff {
@@ -214,31 +215,46 @@ TEST_F(ScreenshotTest, TheFirstLayoutsMoodColoursSkyFogAndRoads) {
   EXPECT_NEAR(sky[1], 199, 4);
   EXPECT_NEAR(sky[2], 140, 4);
 
-  // The far course sinks into the fog's paler, brighter colour (0.75, 0.98, 0.83), which the sky's
-  // gradient never reaches.
-  int fogged = 0;
+  // The far course sinks into the fog's pale, bright haze (0.82, 0.98, 0.87): the road's pixels high
+  // in the frame (far away) lie much nearer that colour than those at its foot. Road pixels are those
+  // bluer than they are green, which neither the sky nor the fog is.
+  auto fogDistance = [](const std::uint8_t* p) {
+    return std::hypot(p[0] - 208.0, p[1] - 249.0, p[2] - 223.0);
+  };
+  double far = 0.0, near = 0.0;
+  int farCount = 0, nearCount = 0;
   for (int y = 0; y < world.height(); ++y) {
-    for (int x = 0; x < world.width(); ++x) {
+    for (int x = 0; x < world.width(); x += 2) {
       const std::uint8_t* p = At(world, x, y);
-      if (std::abs(p[0] - 191) <= 6 && std::abs(p[1] - 249) <= 6 && std::abs(p[2] - 212) <= 6) ++fogged;
+      if (p[2] <= p[1] + 10) continue;
+      if (y < world.height() / 5) {
+        near += fogDistance(p);
+        ++nearCount;
+      } else if (y > world.height() * 3 / 4) {
+        far += fogDistance(p);
+        ++farCount;
+      }
     }
   }
-  EXPECT_GT(fogged, 1000);
+  ASSERT_GT(nearCount, 1000);
+  ASSERT_GT(farCount, 100);
+  EXPECT_LT(far / farCount, 0.6 * (near / nearCount)) << "the far road is not fogged";
 
-  // The road under the camera takes the mood's pale walking-surface colour (saturation 0.13), not the
-  // template's full green (0.46) that it would keep if the mood never reached it.
-  std::vector<float> saturation;
+  // The road under the camera takes the layout's saturated plum walking surface (0.55, 0.38, 0.82),
+  // not the template's green (0.42, 0.78, 0.55) that it would keep if the mood never reached it.
+  std::vector<float> hue, saturation;
   for (int y = 10; y < 60; ++y) {
     for (int x = 200; x < 520; x += 4) {
       const std::uint8_t* p = At(world, x, y);
-      const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
-      saturation.push_back(hi > 0 ? static_cast<float>(hi - lo) / static_cast<float>(hi) : 0.0f);
+      const Hsv c = Hsv::FromRgb(Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f));
+      hue.push_back(c.h);
+      saturation.push_back(c.s);
     }
   }
+  std::nth_element(hue.begin(), hue.begin() + hue.size() / 2, hue.end());
   std::nth_element(saturation.begin(), saturation.begin() + saturation.size() / 2, saturation.end());
-  const float median = saturation[saturation.size() / 2];
-  EXPECT_GT(median, 0.07f);
-  EXPECT_LT(median, 0.22f);
+  EXPECT_NEAR(hue[hue.size() / 2], 0.73f, 0.05f);
+  EXPECT_GT(saturation[saturation.size() / 2], 0.35f);
 }
 
 const Shots& ScreenshotTest::Taken() {
