@@ -225,8 +225,9 @@ def gate_template(kind, number):
         "children": [
             {"name": "Pane", "position": [0, 2, 0], "scale": [5, 4, 0.2],
              "components": [{"type": "MeshRenderer", "mesh": "Cube", "color": color}]},
-            {"name": "Label", "position": [0, 4.6, 0],
-             "components": [{"type": "WorldLabel", "text": label, "fontSize": 1.4}]},
+            # Large, in the middle of the pane: the number is what a runner steers by.
+            {"name": "Label", "position": [0, 2.0, 0],
+             "components": [{"type": "WorldLabel", "text": label, "fontSize": 2.4}]},
         ],
     }
 
