@@ -16,6 +16,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiResources.h"
@@ -93,6 +94,15 @@ SceneObject& CollectibleSection::FlyingIcon(Vec3 position) {
   const SceneObject& icon = *gui_._collectibleUiIcon;
   if (!icons_ || !icons_->Fits(icon)) return gui_.scene().Clone(icon, position, Rotation::Identity(), &counter);
   SceneObject& copy = icons_->Take(position, Rotation::Identity(), &counter);
+  // The pool's template may come from before the counter's first layout; a copy of such an icon
+  // would be put back on the counter by its own first layout. Laid out now and then placed, it is
+  // where its flight starts, as a copy of the laid-out icon is.
+  auto* rect = copy.GetComponent<RectTransform>();
+  const auto* parent = counter.GetComponent<RectTransform>();
+  if (rect != nullptr && parent != nullptr && !rect->hasLayout() && parent->hasLayout()) {
+    rect->ApplyLayout(parent->rect(), parent->toScreen());
+    copy.transform().SetPosition(position);
+  }
   // What the icon's look has become since the pool was made: its fade and its pulse.
   copy.transform().SetLocalScale(icon.transform().localScale());
   if (const auto* from = icon.GetComponent<Image>()) {
