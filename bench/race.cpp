@@ -261,8 +261,8 @@ void RunRace(benchmark::State& state, bool advanceLevels, bool autoplay = false)
     }
   }
   std::sort(buildMicros.begin(), buildMicros.end());
-  auto per = [](long long n, long long frames) {
-    return frames > 0 ? static_cast<double>(n) / static_cast<double>(frames) : 0.0;
+  auto per = [](long long n, long long over) {
+    return over > 0 ? static_cast<double>(n) / static_cast<double>(over) : 0.0;
   };
   RunFigures f;
   f.playMedian = Percentile(playMicros, 0.5);

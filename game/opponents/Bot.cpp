@@ -256,7 +256,7 @@ SceneObject* Bot::NearestEligible(const std::vector<Ref<SceneObject>>& candidate
   if (!finishLine) return nullptr;
   const Vec3 finish = finishLine->transform().position();
   const float selfToFinish = glm::distance(self, finish);
-  SceneObject* found = nullptr;
+  SceneObject* nearest = nullptr;
   for (const Ref<SceneObject>& ref : candidates) {
     SceneObject* o = ref.Get();
     if (o == nullptr || IsMarked(*o) || o->name() == "StartPlatform") continue;
@@ -266,10 +266,10 @@ SceneObject* Bot::NearestEligible(const std::vector<Ref<SceneObject>>& candidate
     const float d = glm::distance(self, p);
     if (d < best) {
       best = d;
-      found = o;
+      nearest = o;
     }
   }
-  return found;
+  return nearest;
 }
 
 float Bot::GetDirection(const SceneObject& target) const {
@@ -312,7 +312,7 @@ void Bot::OnTriggerEnter(Collider& other) {
   DropDeadWings();
   // Room for every road of the course and a handful of wings, in case the course grew after the bot
   // was made; normally the room is there since its creation.
-  if (const std::size_t roads = platforms.size() + towers.size(); markedRoads.capacity() < roads) markedRoads.reserve(roads);
+  if (const std::size_t roadCount = platforms.size() + towers.size(); markedRoads.capacity() < roadCount) markedRoads.reserve(roadCount);
   if (targetWings.capacity() < 16) targetWings.reserve(16);
   if (targetItems.capacity() < targetWings.capacity()) targetItems.reserve(targetWings.capacity());
   SceneObject& g = other.gameObject();

@@ -265,7 +265,7 @@ void PhysicsWorld::Capture(ColliderEntry& e) {
   e.parent = t.parent();
   if (e.parent == nullptr) return;
   auto it = std::lower_bound(ancestorIndex_.begin(), ancestorIndex_.end(), e.parent,
-                             [](const std::pair<const Transform*, int>& x, const Transform* t) { return std::less<const Transform*>()(x.first, t); });
+                             [](const std::pair<const Transform*, int>& x, const Transform* key) { return std::less<const Transform*>()(x.first, key); });
   if (it == ancestorIndex_.end() || it->first != e.parent) {
     int slot;
     if (!freeAncestors_.empty()) {

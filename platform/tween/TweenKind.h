@@ -5,8 +5,8 @@ namespace ff {
 
 enum class TweenKind {
   Float,     // one component
-  Vec2,      // two components
-  Vec3,      // three components
+  Vector2,   // two components
+  Vector3,   // three components
   Color,     // four components, r g b a
   Int,       // one component, rounded half to even when applied
   Rotation,  // a unit quaternion (w x y z), spherical interpolation

@@ -18,8 +18,8 @@ int ComponentCount(TweenKind kind) {
   switch (kind) {
     case TweenKind::Float:
     case TweenKind::Int: return 1;
-    case TweenKind::Vec2: return 2;
-    case TweenKind::Vec3: return 3;
+    case TweenKind::Vector2: return 2;
+    case TweenKind::Vector3: return 3;
     case TweenKind::Color:
     case TweenKind::Rotation: return 4;
   }

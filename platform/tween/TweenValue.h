@@ -50,9 +50,9 @@ struct TweenValue {
     } else if constexpr (std::is_same_v<T, int>) {
       return TweenKind::Int;
     } else if constexpr (std::is_same_v<T, Vec2>) {
-      return TweenKind::Vec2;
+      return TweenKind::Vector2;
     } else if constexpr (std::is_same_v<T, Vec3>) {
-      return TweenKind::Vec3;
+      return TweenKind::Vector3;
     } else if constexpr (std::is_same_v<T, Color>) {
       return TweenKind::Color;
     } else {

@@ -161,7 +161,7 @@ void DirectoryInPlace(const fs::path& record) {
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedRecordCases,
                          ::testing::Values(Damage{"Truncated", Truncate}, Damage{"Garbage", Garbage},
                                            Damage{"DirectoryInPlace", DirectoryInPlace}),
-                         [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Damage>& testCase) { return std::string(testCase.param.name); });
 
 // Nothing is wrong with the record, but this run cannot write beside it: the game still plays, keeps
 // progress in memory, says so once, and leaves the file exactly as it was (no move, no rewrite).
@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OutOfRange{"NegativeLevel", -5, 77, false, 1, 77, "level -5 -> 1"},
                       OutOfRange{"LargestLevelAndBalanceThenAWin", MaxInt, MaxInt, true, MaxLevel, MaxInt,
                                  "level 2147483647 -> 2147483645"}),
-    [](const ::testing::TestParamInfo<OutOfRange>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<OutOfRange>& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
 }  // namespace ff

@@ -172,8 +172,8 @@ TEST_F(CharCollecterTest, EachRunnerFlashesOnItsOwnAndEndsOnItsOwnColour) {
 // A trap's hit is seen: the player flashes red and the camera jolts, and both settle again.
 TEST_F(CharCollecterTest, ATrapHitFlashesThePlayerAndJoltsTheCamera) {
   session->state = SceneState::InGame;
-  MeshRenderer& body = *player->GetComponentInChildren<MeshRenderer>(true);
-  const Color own = body.GetColor();
+  MeshRenderer& playerLook = *player->GetComponentInChildren<MeshRenderer>(true);
+  const Color own = playerLook.GetColor();
   SceneObject& trap = scene.CreateObject("Spikes");
   trap.SetTag("Trap");
   trap.transform().SetPosition(Vec3(0.0f, 1.0f, player->transform().position().z + 1.5f));
@@ -181,10 +181,10 @@ TEST_F(CharCollecterTest, ATrapHitFlashesThePlayerAndJoltsTheCamera) {
   ASSERT_TRUE(RunUntilLogged("death", 2.0));
   Step(3);
   EXPECT_GT(animManager->NoiseAmplitude(), 0.0f);
-  EXPECT_GT(body.GetColor().r - body.GetColor().g, own.r - own.g) << "no red flash";
+  EXPECT_GT(playerLook.GetColor().r - playerLook.GetColor().g, own.r - own.g) << "no red flash";
   Seconds(1.0);
   EXPECT_EQ(animManager->NoiseAmplitude(), 0.0f);
-  EXPECT_EQ(body.GetColor(), own);
+  EXPECT_EQ(playerLook.GetColor(), own);
 }
 
 TEST_F(CharCollecterTest, PendingGateWingsOfADestroyedRunnerAddNothing) {

@@ -299,10 +299,10 @@ TEST_P(LayoutInMenuTest, FlyingStraightOnAfterTheLineMeetsAWall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, LayoutInMenuTest, ::testing::Values(1, 2, 3, 4),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& testCase) { return "Level" + std::to_string(testCase.param); });
 
 INSTANTIATE_TEST_SUITE_P(Layouts, LayoutTest, ::testing::Values(1, 2, 3, 4),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& testCase) { return "Level" + std::to_string(testCase.param); });
 
 }  // namespace
 }  // namespace ff::test

@@ -57,9 +57,9 @@ TEST_P(LayoutFitTest, EveryScreenFits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LayoutFitTest, ::testing::Values(Vec2(1080, 1920), Vec2(720, 1560), Vec2(1920, 1080)),
-                         [](const ::testing::TestParamInfo<Vec2>& info) {
-                           return std::to_string(static_cast<int>(info.param.x)) + "x" +
-                                  std::to_string(static_cast<int>(info.param.y));
+                         [](const ::testing::TestParamInfo<Vec2>& testCase) {
+                           return std::to_string(static_cast<int>(testCase.param.x)) + "x" +
+                                  std::to_string(static_cast<int>(testCase.param.y));
                          });
 
 // Phones with a notch, a home bar or a cut-out at the side: the sections keep to the safe area while
@@ -103,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Phones, DimmerOnNotchedPhones,
                          ::testing::Values(NotchedPhone{"NotchAndHomeBar", 1080, 2340, Rect(0, 102, 1080, 2118)},
                                            NotchedPhone{"NotchOnly", 1170, 2532, Rect(0, 0, 1170, 2391)},
                                            NotchedPhone{"LandscapeSideCutOut", 2340, 1080, Rect(132, 63, 2076, 1017)}),
-                         [](const ::testing::TestParamInfo<NotchedPhone>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<NotchedPhone>& testCase) {
+                           return std::string(testCase.param.name);
                          });
 
 // The coin counter on the reference screen and on a narrow phone: any balance the record can hold,
@@ -144,7 +144,7 @@ TEST_P(CounterFitTest, AnyBalanceFitsTheCounterBesideItsIcon) {
 
 INSTANTIATE_TEST_SUITE_P(Balances, CounterFitTest,
                          ::testing::Values(0, 7, 1234, 99999, 1234567, 12345678, 88888888, 999999999, 2147483647),
-                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& testCase) { return std::to_string(testCase.param); });
 
 
 // The result screens show what was won: the coin counter and the coins flying into it draw after the

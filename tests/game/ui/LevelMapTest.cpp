@@ -61,8 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelMapCases,
                          ::testing::Values(MapCase{1, 1, 1, {2, 4}, 0.0f, false}, MapCase{3, 1, 3, {4}, 40.0f, false},
                                            MapCase{5, 1, 5, {}, 80.0f, true}, MapCase{6, 6, 1, {2, 4}, 0.0f, false},
                                            MapCase{10, 6, 5, {}, 80.0f, true}),
-                         [](const ::testing::TestParamInfo<MapCase>& info) {
-                           return "Level" + std::to_string(info.param.level);
+                         [](const ::testing::TestParamInfo<MapCase>& testCase) {
+                           return "Level" + std::to_string(testCase.param.level);
                          });
 
 TEST_F(LevelMapTest, ReopeningAfterAGameStopsThePreviousPulseBeforeTheNewSpritesAreSet) {

@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(PhysicsTest, TriggerSweep,
                          ::testing::Values(SweepCase{"ThinGatePassedWithinOneStep", 5.3f, 5.35f},
                                            SweepCase{"GateLeftWithinTheStepItWasEntered", 5.3f, 5.6f},
                                            SweepCase{"LongZoneHeldForManySteps", 2.3f, 12.1f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(PhysicsTest, StaticsUnderManyParentsFollowTheirOwnParentWhateverOrderTheyComeAndGo) {
   // Each wall has a parent of its own; the shared-parent records are looked up by the parent.
