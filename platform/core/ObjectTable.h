@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/SlotPool.h"
+
 namespace ff {
 
 class Object;
@@ -35,19 +37,15 @@ class ObjectTable {
   ObjectId Add(Object* object);
   void Remove(ObjectId id);
   Object* Resolve(ObjectId id) const {
-    if (id.index == 0 || id.index >= slots_.size()) return nullptr;
-    const Slot& s = slots_[id.index];
-    return s.generation == id.generation ? s.object : nullptr;
+    return objects_.Matches(id.index, id.generation) ? objects_[id.index] : nullptr;
   }
-  std::size_t LiveCount() const { return slots_.size() - 1 - free_.size(); }
+  std::size_t LiveCount() const { return objects_.LiveCount(); }
 
   WorldId World() const { return world_; }
   // The live table of a world, or null once that table is destroyed (or for the null world).
   static const ObjectTable* Find(WorldId world) {
-    const std::vector<WorldSlot>& worlds = Worlds();
-    if (world.index == 0 || world.index >= worlds.size()) return nullptr;
-    const WorldSlot& w = worlds[world.index];
-    return w.generation == world.generation ? w.table : nullptr;
+    const SlotPool<const ObjectTable*>& worlds = Worlds();
+    return worlds.Matches(world.index, world.generation) ? worlds[world.index] : nullptr;
   }
   // Resolves a world's id in one step: null when the world or the object is gone.
   static Object* Resolve(WorldId world, ObjectId id) {
@@ -56,28 +54,15 @@ class ObjectTable {
   }
 
  private:
-  struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-  };
-  struct WorldSlot {
-    const ObjectTable* table = nullptr;
-    std::uint32_t generation = 1;
-  };
-  std::vector<Slot> slots_;
-  std::vector<std::uint32_t> free_;
+  SlotPool<Object*> objects_;
   WorldId world_{};
 
   // Slot 0 is the null world. The main thread alone creates engines, so the list needs no lock. It is
   // made on first use and never freed, so a table made or destroyed during static set-up or tear-down
   // still finds it.
-  static std::vector<WorldSlot>& Worlds() {
-    static std::vector<WorldSlot>* worlds = new std::vector<WorldSlot>(1);
+  static SlotPool<const ObjectTable*>& Worlds() {
+    static SlotPool<const ObjectTable*>* worlds = new SlotPool<const ObjectTable*>();
     return *worlds;
-  }
-  static std::vector<std::uint32_t>& FreeWorlds() {
-    static std::vector<std::uint32_t>* free = new std::vector<std::uint32_t>();
-    return *free;
   }
 };
 

@@ -44,9 +44,9 @@ class BusyScope {
 // --- storage ------------------------------------------------------------------------------------
 
 TweenManager::Record* TweenManager::Resolve(TweenId id) const {
-  if (id.index == 0 || id.index >= slots_.size()) return nullptr;
-  Record* r = slots_[id.index].get();
-  return (r != nullptr && r->alive && r->generation == id.generation) ? r : nullptr;
+  if (!records_.Matches(id.index, id.generation)) return nullptr;
+  Record* r = records_[id.index].get();
+  return r->alive ? r : nullptr;
 }
 
 TweenManager::Record* TweenManager::Controllable(TweenId id) const {
@@ -61,17 +61,19 @@ TweenManager::TweenManager() {
   // about 70 alive at once (a landing stacks up fades of the flying sound), so twice that. Index 1
   // goes first.
   constexpr std::uint32_t Ahead = 128;
-  slots_.reserve(Ahead + 1);
+  records_.Reserve(Ahead + 1);
   for (std::uint32_t i = 0; i < Ahead; ++i) {
-    slots_.push_back(MadeAhead());
-    slots_.back()->released = true;
+    const std::uint32_t index = records_.Grow();
+    records_[index] = MadeAhead();
+    records_[index]->slot = index;
+    records_[index]->released = true;
   }
   // Id lists for control calls nested this deep inside completion actions, made now as well.
   constexpr std::size_t NestingAhead = 4;
   idLists_.reserve(8);
   for (std::size_t i = 0; i < NestingAhead; ++i) idLists_.push_back(std::make_unique<std::vector<TweenId>>());
   KeepRoom();
-  for (std::uint32_t i = Ahead; i >= 1; --i) free_.push_back(i);
+  for (std::uint32_t i = Ahead; i >= 1; --i) records_.Recycle(i);
 }
 
 std::unique_ptr<TweenManager::Record> TweenManager::MadeAhead() {
@@ -84,34 +86,31 @@ void TweenManager::KeepRoom() {
   // Every list that holds at most one entry per slot gets room for as many as the slot table has,
   // so the only frames that grow them are the ones that add a slot. Id lists lent to a control call
   // that is running now are being walked: they catch up when they are handed back.
-  const std::size_t room = slots_.capacity();
-  free_.reserve(room);
+  const std::size_t room = records_.capacity();
+  records_.KeepFreeRoom();
   active_.reserve(room);
   for (std::size_t i = idDepth_; i < idLists_.size(); ++i) idLists_[i]->reserve(room);
 }
 
 TweenId TweenManager::NewRecord() {
-  std::uint32_t index = 0;
-  if (!free_.empty()) {
-    index = free_.back();
-    free_.pop_back();
-  } else {
-    index = static_cast<std::uint32_t>(slots_.size());
-    const std::size_t room = slots_.capacity();
-    slots_.push_back(MadeAhead());
-    if (slots_.capacity() != room) KeepRoom();
+  const std::size_t room = records_.capacity();
+  const std::uint32_t index = records_.Acquire();
+  if (!records_[index]) {
+    records_[index] = MadeAhead();
+    records_[index]->slot = index;
   }
-  Record& r = *slots_[index];
+  if (records_.capacity() != room) KeepRoom();
+  Record& r = *records_[index];
   r.alive = true;
   r.released = false;
-  return TweenId{index, r.generation};
+  return TweenId{index, records_.generation(index)};
 }
 
 void TweenManager::Free(Record& r) {
   if (!r.alive) return;
   r.alive = false;
-  ++r.generation;
-  for (const Child& c : r.children) Free(*slots_[c.slot]);
+  records_.Retire(r.slot);
+  for (const Child& c : r.children) Free(*records_[c.slot]);
   needsCompact_ = true;
 }
 
@@ -119,24 +118,23 @@ void TweenManager::Compact() {
   if (!needsCompact_) return;
   needsCompact_ = false;
   auto release = [this](std::uint32_t index) {
-    Record& r = *slots_[index];
+    Record& r = *records_[index];
     // A sequence killed before the first compaction after it was made still has its items listed
     // here as well: they are released with it and skipped when the walk reaches them.
     if (r.released) return;
-    const std::uint32_t generation = r.generation;
     // The slot's list of items keeps its room for the next sequence that takes the slot.
     std::vector<Child> children = std::move(r.children);
     children.clear();
     r = Record{};
     r.children = std::move(children);
-    r.generation = generation;
+    r.slot = index;
     r.released = true;
-    free_.push_back(index);
+    records_.Recycle(index);
   };
   std::size_t kept = 0;
   for (std::size_t i = 0; i < active_.size(); ++i) {
     const std::uint32_t index = active_[i];
-    Record& r = *slots_[index];
+    Record& r = *records_[index];
     if (r.nested) {
       // Owned by its sequence from now on; a dead one is released together with the sequence.
       continue;
@@ -157,7 +155,7 @@ Tween TweenManager::Make(Object* target, TweenKind kind, Getter get, Setter set,
   Ref<Object> ref(target);
   if (target != nullptr && ref.IsNull()) return Tween();
   const TweenId id = NewRecord();
-  Record& r = *slots_[id.index];
+  Record& r = *records_[id.index];
   r.kind = kind;
   r.get = std::move(get);
   r.set = std::move(set);
@@ -203,7 +201,7 @@ Tween TweenManager::From(Object* target, TweenKind kind, Getter get, Setter set,
 
 Sequence TweenManager::CreateSequence() {
   const TweenId id = NewRecord();
-  Record& r = *slots_[id.index];
+  Record& r = *records_[id.index];
   r.isSequence = true;
   r.ease = Ease::Linear;
   active_.push_back(id.index);
@@ -252,7 +250,7 @@ void TweenManager::PlaceCallback(TweenId sequence, TweenAction action, bool appe
   Record* s = Editable(sequence);
   if (s == nullptr) return;
   const TweenId id = NewRecord();
-  Record& c = *slots_[id.index];
+  Record& c = *records_[id.index];
   c.isCallback = true;
   c.nested = true;
   c.onComplete = std::move(action);
@@ -268,7 +266,7 @@ void TweenManager::Update(float deltaTime, float realDelta) {
   // Tweens created by completion actions during this pass wait for the next frame.
   const std::size_t count = active_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Record& r = *slots_[active_[i]];
+    Record& r = *records_[active_[i]];
     if (!r.alive || r.nested) continue;
     Advance(r, static_cast<double>(r.realTime ? realDelta : deltaTime));
   }
@@ -361,7 +359,7 @@ void TweenManager::Sweep(Record& r, double from, double to) {
       if (!(c.end >= lo && c.start < hi)) continue;
       time = std::clamp(lo - c.start, 0.0, c.end - c.start);
     }
-    Record& child = *slots_[c.slot];
+    Record& child = *records_[c.slot];
     if (child.isCallback) {
       if (child.onComplete) child.onComplete();
       if (!r.alive) return;
@@ -461,7 +459,7 @@ void TweenManager::DoRestart(Record& r, bool includeDelay) {
     if (r.isSequence) {
       // Later items first, so the earliest start value of a shared property is the one that stays.
       for (std::size_t k = r.children.size(); k-- > 0;) {
-        Record& child = *slots_[r.children[k].slot];
+        Record& child = *records_[r.children[k].slot];
         if (child.isCallback || !child.captured) continue;
         if (!TargetAlive(child)) {
           Free(r);
@@ -510,7 +508,7 @@ TweenManager::IdList::IdList(const TweenManager& m) : manager_(m) {
   // One kept list per nesting level: completing a tween runs actions that may kill or complete more.
   if (m.idDepth_ == m.idLists_.size()) {
     m.idLists_.push_back(std::make_unique<std::vector<TweenId>>());
-    m.idLists_.back()->reserve(m.slots_.capacity());
+    m.idLists_.back()->reserve(m.records_.capacity());
   }
   ids_ = m.idLists_[m.idDepth_++].get();
   ids_->clear();
@@ -519,15 +517,15 @@ TweenManager::IdList::IdList(const TweenManager& m) : manager_(m) {
 TweenManager::IdList::~IdList() {
   --manager_.idDepth_;
   // The slot table grew while this list was walked (a completion action made tweens).
-  if (ids_->capacity() < manager_.slots_.capacity()) ids_->reserve(manager_.slots_.capacity());
+  if (ids_->capacity() < manager_.records_.capacity()) ids_->reserve(manager_.records_.capacity());
 }
 
 template <class Pred>
 void TweenManager::Collect(IdList& list, Pred pred) const {
   // Ids first: the actions that completing runs may add or remove tweens while we go through them.
   for (std::uint32_t index : active_) {
-    const Record& r = *slots_[index];
-    if (r.alive && !r.nested && pred(r)) list.ids().push_back(TweenId{index, r.generation});
+    const Record& r = *records_[index];
+    if (r.alive && !r.nested && pred(r)) list.ids().push_back(TweenId{index, records_.generation(index)});
   }
 }
 
@@ -608,7 +606,7 @@ int TweenManager::KillAll(bool complete) {
 int TweenManager::ActiveCount() const {
   int n = 0;
   for (std::uint32_t index : active_) {
-    const Record& r = *slots_[index];
+    const Record& r = *records_[index];
     if (r.alive && !r.nested && TargetAlive(r)) ++n;
   }
   return n;
@@ -616,7 +614,7 @@ int TweenManager::ActiveCount() const {
 
 bool TweenManager::IsTweening(const Object& target) const {
   for (std::uint32_t index : active_) {
-    const Record& r = *slots_[index];
+    const Record& r = *records_[index];
     if (Matches(r, target) && TargetAlive(r)) return true;
   }
   return false;

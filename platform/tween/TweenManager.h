@@ -23,6 +23,7 @@
 
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SlotPool.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/LoopType.h"
 #include "platform/tween/Sequence.h"
@@ -89,7 +90,7 @@ class TweenManager final : public EngineSystem {
   };
 
   struct Record {
-    std::uint32_t generation = 1;
+    std::uint32_t slot = 0;  // its index in records_ (the generation is kept there)
     bool alive = false;
     bool released = false;  // back on the free list: a second release would hand the slot out twice
     bool nested = false;
@@ -169,12 +170,7 @@ class TweenManager final : public EngineSystem {
   void Free(Record& r);
   void Compact();
 
-  std::vector<std::unique_ptr<Record>> slots_ = [] {
-    std::vector<std::unique_ptr<Record>> v;
-    v.push_back(nullptr);  // index 0 is null
-    return v;
-  }();
-  std::vector<std::uint32_t> free_;
+  SlotPool<std::unique_ptr<Record>> records_;  // index 0 is null
   std::vector<std::uint32_t> active_;  // top-level records in creation order (dead ones until compaction)
   mutable std::vector<std::unique_ptr<std::vector<TweenId>>> idLists_;
   mutable std::size_t idDepth_ = 0;
