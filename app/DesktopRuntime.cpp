@@ -8,13 +8,10 @@
 #include <exception>
 #include <iostream>
 #include <memory>
-#include <optional>
 #include <thread>
 
-#include "app/Autopilot.h"
-#include "app/PersonPlayer.h"
+#include "app/GameRuntime.h"
 #include "app/HeadlessRuntime.h"
-#include "app/ScriptedInput.h"
 #include "game/presentation/CourseLook.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/openal/OpenAlMixer.h"
@@ -81,6 +78,18 @@ void UseOpenAl(Engine& engine) {
   } catch (const std::exception& e) {
     std::cerr << "featherfall: no sound device (" << e.what() << "); playing silently\n";
   }
+}
+
+// The headless run's platform with the window's devices: sound (not for a screenshot) and the
+// renderer's look of the game.
+GameRuntime::Platform DesktopPlatform(const Options& options, bool sound) {
+  GameRuntime::Platform platform = NativePlatform(options);
+  platform.installServices = [native = platform.installServices, sound](Engine& engine) {
+    native(engine);
+    if (sound) UseOpenAl(engine);
+    InstallRenderer(engine);
+  };
+  return platform;
 }
 
 Key KeyFor(int glfwKey) {
@@ -189,27 +198,15 @@ int RunScreenshot(const Options& options) {
   }
   int code = 0;
   try {
-    std::optional<ScriptedInput> script;
-    if (!options.inputFile.empty()) script = ScriptedInput::Load(options.inputFile);
-    Engine engine(Engine::Settings{options.seed});
+    GameRuntime runtime(options);
+    Engine& engine = runtime.engine();
     engine.screen().SetSize(ShotScreenWidth, ShotScreenHeight);
-    SetUpEngine(engine, options);
-    InstallRenderer(engine);
+    runtime.Init(DesktopPlatform(options, false));
     GlRenderer renderer(engine);
-    std::optional<Autopilot> autopilot;
-    if (options.autoplay) {
-      autopilot.emplace();
-      autopilot->ignoreChasers = options.ignoreChasers;
-      autopilot->pressRewarded = options.rewarded;
-    }
     const double at = *options.screenshotAt;
     // Game time stands still while the game pauses itself; real time bounds the wait all the same.
     const double realLimit = at * 10.0 + 60.0;
-    while (engine.time().Now() + 1e-9 < at && engine.time().RealNow() < realLimit) {
-      if (script) script->BeforeFrame(engine, FrameDelta);
-      if (autopilot) autopilot->BeforeFrame(engine, FrameDelta);
-      engine.Frame(FrameDelta);
-    }
+    while (engine.time().Now() + 1e-9 < at && engine.time().RealNow() < realLimit) runtime.Frame(FrameDelta);
     auto write = [&](const std::string& file) {
       renderer.DrawFrame(engine.screen().renderWidth(), engine.screen().renderHeight());
       int w = 0, h = 0;
@@ -247,36 +244,24 @@ int RunDesktop(const Options& options) {
   }
   int code = 0;
   try {
-    std::optional<ScriptedInput> script;
-    if (!options.inputFile.empty()) script = ScriptedInput::Load(options.inputFile);
-    Engine engine(Engine::Settings{options.seed});
+    GameRuntime runtime(options);
+    Engine& engine = runtime.engine();
     int fw = 0, fh = 0;
     glfwGetFramebufferSize(window, &fw, &fh);
     engine.screen().SetSize(fw, fh);
-    SetUpEngine(engine, options);
-    UseOpenAl(engine);
-    InstallRenderer(engine);
+    runtime.Init(DesktopPlatform(options, true));
     GlRenderer renderer(engine);
     WindowState state;
     state.engine = &engine;
     state.renderer = &renderer;
     InstallCallbacks(window, state);
-    std::optional<Autopilot> autopilot;
-    std::optional<PersonPlayer> person;
-    if (options.autoplay && options.autoplayPerson) {
-      person.emplace(options.seed);
-    } else if (options.autoplay) {
-      autopilot.emplace();
-      autopilot->ignoreChasers = options.ignoreChasers;
-      autopilot->pressRewarded = options.rewarded;
-    }
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     while (glfwWindowShouldClose(window) == GLFW_FALSE) {
       glfwPollEvents();
       const auto now = Clock::now();
-      const double real = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
+      const double real = std::chrono::duration<double>(now - last).count();
       last = now;
       glfwGetFramebufferSize(window, &fw, &fh);
       if (fw > 0 && fh > 0 && (fw != engine.screen().width() || fh != engine.screen().height())) {
@@ -284,11 +269,8 @@ int RunDesktop(const Options& options) {
       }
       // In the background the game stands still, as a phone's game does when another app comes up.
       if (state.focused) {
-        if (script) script->BeforeFrame(engine, real);
-        if (autopilot) autopilot->BeforeFrame(engine, real);
-        if (person) person->BeforeFrame(engine, real);
-        engine.Frame(real);
-          if (options.seconds && engine.time().Now() >= *options.seconds) glfwSetWindowShouldClose(window, GLFW_TRUE);
+        runtime.RealFrame(real);
+        if (options.seconds && engine.time().Now() >= *options.seconds) glfwSetWindowShouldClose(window, GLFW_TRUE);
       }
       renderer.DrawFrame(fw, fh);
       glfwSwapBuffers(window);
@@ -296,6 +278,7 @@ int RunDesktop(const Options& options) {
       const int fps = engine.screen().targetFrameRate() > 0 ? engine.screen().targetFrameRate() : 60;
       std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps)));
     }
+    runtime.Cleanup();
   } catch (const std::exception& e) {
     std::cerr << "featherfall: " << e.what() << '\n';
     code = 1;

@@ -6,25 +6,14 @@
 #include <iosfwd>
 
 #include "app/CommandLine.h"
-
-namespace ff {
-class Engine;
-}
+#include "app/GameRuntime.h"
 
 namespace ff::app {
 
-const char* Version();
-
-// The resources folders for `options`: the build's generated resources, then the hand-written ones.
-void SetResourceRoots(Engine& engine, const Options& options);
-
-// Sets up the engine's services for `options` (resources, components and systems, player record,
-// analytics, the events file) and loads the main scene. Throws on a content error, a missing
-// resource or an events file that cannot be opened.
-void SetUpEngine(Engine& engine, const Options& options);
-
-// Loads the main scene into the engine's scene; throws FileNotFoundError when it is missing.
-void LoadMainScene(Engine& engine);
+// What a run on this machine brings to the runtime core: the build's resources (or the options'),
+// the player record in a SQLite file and the analytics log in the options' data folder. The desktop
+// front-end adds its devices to this.
+GameRuntime::Platform NativePlatform(const Options& options);
 
 // Runs the game headless until the options' stop condition (with a script and none given: until the
 // script is spent and no session is open; with nothing at all: 10 s of game time), printing one result line per finished

@@ -22,22 +22,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Autopilot.h"
 #include "app/DesktopRuntime.h"
+#include "app/GameRuntime.h"
 #include "app/SessionResults.h"
 #include "app/WebCanvas.h"
 #include "app/WebHaptics.h"
 #include "app/WebHost.h"
-#include "game/GameComponents.h"
 #include "game/flow/SceneManager.h"
-#include "game/services/EventLog.h"
 #include "game/services/PlayerPreferences.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/UIState.h"
 #include "platform/ads/RewardedAds.h"
-#include "platform/assets/FileNotFoundError.h"
-#include "platform/assets/Resources.h"
-#include "platform/assets/SceneAsset.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/openal/OpenAlMixer.h"
 #include "platform/core/Engine.h"
@@ -62,25 +57,20 @@ namespace ff::app {
 namespace {
 
 constexpr const char* Canvas = "#canvas";
-constexpr const char* MainScene = "Scenes/Main";
 // Where WebGame.cmake mounts the packed data.
 constexpr const char* GeneratedRoot = "/generated";
 constexpr const char* ResourcesRoot = "/resources";
 constexpr const char* FontPath = "/fonts/interface.ttf";
-// A frame after a long stall (a debugger, a slow tab switch) must not throw the game forward.
-constexpr double MaxRealDelta = 0.25;
 // rAF comes 60, 90 or 120 times a second; the game asks for 60, so a callback that comes more than
 // this much before the next frame is due is skipped. The slack absorbs a 60 Hz display's jitter.
 constexpr double FrameSlackMs = 2.0;
 
 // Everything the page's callbacks reach. It lives for the page's lifetime: the browser owns the loop.
 struct WebGame {
-  Options options;
-  std::unique_ptr<Engine> engine;
-  std::unique_ptr<SessionResults> results;
+  std::unique_ptr<GameRuntime> runtime;
+  Engine* engine = nullptr;  // the runtime's
   std::unique_ptr<GlRenderer> renderer;
   std::unique_ptr<WebHost> host;
-  std::optional<Autopilot> autopilot;
   LocalStorageStore* record = nullptr;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
   WebCanvas canvas;
@@ -299,17 +289,14 @@ void Tick(void*) {
     // rather than every other one; after a stall the beat starts again from now.
     g.nextFrameMs = g.nextFrameMs >= 0.0 && nowMs - g.nextFrameMs < period ? g.nextFrameMs + period : nowMs + period;
     SetShown(g, g.visible, ff_web_turned() == 0);
-    const double real = g.lastTickMs < 0.0 ? 1.0 / fps : std::min((nowMs - g.lastTickMs) / 1000.0, MaxRealDelta);
+    const double real = g.lastTickMs < 0.0 ? 1.0 / fps : (nowMs - g.lastTickMs) / 1000.0;
     g.lastTickMs = nowMs;
     FitCanvas(g);
     ApplySound(g);
     // A pause the host asked for holds the game as a hidden page does.
     const bool held = g.host && g.host->paused();
     if (held && g.finger != WebGame::NoFinger) FingerUp(g, g.finger, std::nullopt);
-    if (g.visible && g.upright && !held) {
-      if (g.autopilot) g.autopilot->BeforeFrame(*g.engine, real);
-      g.engine->Frame(real);
-    }
+    if (g.visible && g.upright && !held) g.runtime->RealFrame(real);
     // Under the turn screen nothing is seen: no drawing either.
     if (g.upright) g.renderer->DrawFrame(g.canvasWidth, g.canvasHeight);
     if (!g.announcedReady && Ready(*g.engine)) {
@@ -338,38 +325,33 @@ void MakeGeneratedResources() {
   std::printf("featherfall: sounds and sprites made in %.0f ms\n", emscripten_get_now() - started);
 }
 
-void SetUpGame(WebGame& g) {
-  Engine& engine = *g.engine;
-  MakeGeneratedResources();
-  engine.Service<Resources>().SetRoots({GeneratedRoot, ResourcesRoot});
-  InstallGameServices(engine);
-  EventLog& log = engine.Service<EventLog>();
-  // The page reads sessions through the listener; a growing window would only cost memory.
-  log.SetCapacity(0);
-  g.results = std::make_unique<SessionResults>(log);
-  g.host = std::make_unique<WebHost>(engine);
-  g.record = &StoreFactory::InstallBrowserRecord(engine, console);
-  if (g.options.startLevel) g.record->SetInt(PlayerPreferences::LEVEL, *g.options.startLevel);
-  try {
-    AudioOutput::Of(engine).UseMixer(std::make_unique<OpenAlMixer>());
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "featherfall: no sound (%s); playing silently\n", e.what());
-  }
-  InstallRenderer(engine);
-  WebHaptics::InstallIfAvailable(engine);
-  std::shared_ptr<const SceneAsset> scene = engine.Service<Resources>().Load<SceneAsset>(MainScene);
-  if (!scene) throw FileNotFoundError(std::string(MainScene) + ": the main scene was not found in the resources");
-  scene->Instantiate(engine.scene());
+// The page's platform for the runtime core: the packed and the generated resources, the record in
+// localStorage, and the page's own services.
+GameRuntime::Platform WebPlatform(WebGame& g) {
+  GameRuntime::Platform platform;
+  platform.resourceRoots = {GeneratedRoot, ResourcesRoot};
+  platform.installRecord = [&g](Engine& engine) -> KeyValueStore& {
+    g.record = &StoreFactory::InstallBrowserRecord(engine, console);
+    return *g.record;
+  };
+  platform.installServices = [&g](Engine& engine) {
+    g.host = std::make_unique<WebHost>(engine);
+    try {
+      AudioOutput::Of(engine).UseMixer(std::make_unique<OpenAlMixer>());
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "featherfall: no sound (%s); playing silently\n", e.what());
+    }
+    InstallRenderer(engine);
+    WebHaptics::InstallIfAvailable(engine);
+  };
+  return platform;
 }
 
 void StartGame(WebGame& g) {
   FitCanvas(g);
-  SetUpGame(g);
+  MakeGeneratedResources();
+  g.runtime->Init(WebPlatform(g));
   g.renderer = std::make_unique<GlRenderer>(*g.engine);
-  if (g.options.autoplay) {
-    g.autopilot.emplace();
-    g.autopilot->pressRewarded = g.options.rewarded;
-  }
   g.started = true;
 }
 
@@ -439,14 +421,14 @@ int RunWeb(const Options& options) {
   // The page lives as long as the game: nothing here is ever torn down.
   game = new WebGame();
   WebGame& g = *game;
-  g.options = options;
   setenv("FF_FONT", FontPath, 1);
   if (!CreateContext(g)) {
     Fail("this browser cannot give the game WebGL2");
     return 1;
   }
   try {
-    g.engine = std::make_unique<Engine>(Engine::Settings{options.seed});
+    g.runtime = std::make_unique<GameRuntime>(options);
+    g.engine = &g.runtime->engine();
     // On its side, the game is set up once the phone is upright (Tick): it takes its render
     // resolution from the screen's shape when it starts.
     if (ff_web_turned() == 0) StartGame(g);
@@ -466,11 +448,11 @@ int RunWeb(const Options& options) {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* ff_web_state() {
   static std::string text;
   using ff::app::game;
-  if (game == nullptr || !game->engine || !game->results) {
+  if (game == nullptr || !game->runtime || !game->started) {
     text = R"({"ready":false,"uiState":"Preload","level":1,"coins":0,"playing":false,"heading":null,)"
            R"("sessionsEnded":0,"lastResult":null,"storage":"memory","hudCoins":0,"time":0,"ad":false})";
   } else {
-    text = ff::app::WebStateJson(*game->engine, *game->results, game->record != nullptr && game->record->persistent());
+    text = ff::app::WebStateJson(*game->engine, game->runtime->results(), game->record != nullptr && game->record->persistent());
   }
   return text.c_str();
 }
