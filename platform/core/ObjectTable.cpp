@@ -5,6 +5,11 @@
 
 namespace ff {
 
+SlotPool<const ObjectTable*>& ObjectTable::Worlds() {
+  if (worlds_ == nullptr) worlds_ = new SlotPool<const ObjectTable*>();
+  return *worlds_;
+}
+
 ObjectTable::ObjectTable() {
   SlotPool<const ObjectTable*>& worlds = Worlds();
   const std::uint32_t index = worlds.Acquire();

@@ -37,15 +37,17 @@ class ObjectTable {
   ObjectId Add(Object* object);
   void Remove(ObjectId id);
   Object* Resolve(ObjectId id) const {
-    return objects_.Matches(id.index, id.generation) ? objects_[id.index] : nullptr;
+    Object* const* object = objects_.Find(id.index, id.generation);
+    return object != nullptr ? *object : nullptr;
   }
   std::size_t LiveCount() const { return objects_.LiveCount(); }
 
   WorldId World() const { return world_; }
   // The live table of a world, or null once that table is destroyed (or for the null world).
   static const ObjectTable* Find(WorldId world) {
-    const SlotPool<const ObjectTable*>& worlds = Worlds();
-    return worlds.Matches(world.index, world.generation) ? worlds[world.index] : nullptr;
+    if (worlds_ == nullptr) return nullptr;
+    const ObjectTable* const* table = worlds_->Find(world.index, world.generation);
+    return table != nullptr ? *table : nullptr;
   }
   // Resolves a world's id in one step: null when the world or the object is gone.
   static Object* Resolve(WorldId world, ObjectId id) {
@@ -58,12 +60,10 @@ class ObjectTable {
   WorldId world_{};
 
   // Slot 0 is the null world. The main thread alone creates engines, so the list needs no lock. It is
-  // made on first use and never freed, so a table made or destroyed during static set-up or tear-down
-  // still finds it.
-  static SlotPool<const ObjectTable*>& Worlds() {
-    static SlotPool<const ObjectTable*>* worlds = new SlotPool<const ObjectTable*>();
-    return *worlds;
-  }
+  // made by the first table and never freed, so a table made or destroyed during static set-up or
+  // tear-down still finds it; lookups read it inline, and before any table exists find nothing.
+  static SlotPool<const ObjectTable*>& Worlds();
+  static inline SlotPool<const ObjectTable*>* worlds_ = nullptr;
 };
 
 }  // namespace ff

@@ -13,13 +13,14 @@
 
 namespace ff {
 
-template <class T>
+enum class FirstSlot { Null, Used };
+
+// The first slot's use is fixed with the type, so a lookup costs what a hand-written table's does
+// (references resolve through this on every use, inline).
+template <class T, FirstSlot First = FirstSlot::Null>
 class SlotPool {
  public:
-  enum class FirstSlot { Null, Used };
-  explicit SlotPool(FirstSlot first = FirstSlot::Null) : first_(first == FirstSlot::Null ? 1u : 0u) {
-    slots_.resize(first_);
-  }
+  SlotPool() { slots_.resize(first_); }
 
   // A given-up slot, or a new one at the end. Its value is what the slot last held (reset it as needed).
   std::uint32_t Acquire() {
@@ -44,7 +45,7 @@ class SlotPool {
   }
   // Back on the free list, next to be handed out.
   void Recycle(std::uint32_t index) {
-    Expect(index >= first_ && index < slots_.size(), "SlotPool::Recycle of a slot the table does not have");
+    Expect(InTable(index), "SlotPool::Recycle of a slot the table does not have");
     free_.push_back(index);
   }
   void Release(std::uint32_t index) {
@@ -53,7 +54,13 @@ class SlotPool {
   }
 
   bool Matches(std::uint32_t index, std::uint32_t generation) const {
-    return index >= first_ && index < slots_.size() && slots_[index].generation == generation;
+    return InTable(index) && slots_[index].generation == generation;
+  }
+  // The slot's value while the id matches, or null.
+  const T* Find(std::uint32_t index, std::uint32_t generation) const {
+    if (!InTable(index)) return nullptr;
+    const Slot& s = slots_[index];
+    return s.generation == generation ? &s.value : nullptr;
   }
   std::uint32_t generation(std::uint32_t index) const { return slots_[index].generation; }
   T& operator[](std::size_t index) { return slots_[index].value; }
@@ -71,13 +78,17 @@ class SlotPool {
   void KeepFreeRoom() { free_.reserve(slots_.capacity()); }
 
  private:
+  // One compare: below the first slot wraps round to far past the end.
+  bool InTable(std::uint32_t index) const {
+    return static_cast<std::size_t>(index - first_) < slots_.size() - first_;
+  }
   struct Slot {
     T value{};
     std::uint32_t generation = 1;
   };
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_;
-  std::uint32_t first_;
+  static constexpr std::uint32_t first_ = First == FirstSlot::Null ? 1u : 0u;
 };
 
 }  // namespace ff

@@ -12,8 +12,8 @@ namespace ff {
 
 class BodyTable {
  public:
-  SlotPool<ColliderRecord> colliders{SlotPool<ColliderRecord>::FirstSlot::Used};
-  SlotPool<BodyRecord> bodies{SlotPool<BodyRecord>::FirstSlot::Used};
+  SlotPool<ColliderRecord, FirstSlot::Used> colliders;
+  SlotPool<BodyRecord, FirstSlot::Used> bodies;
 
   int colliderSlots() const { return static_cast<int>(colliders.size()); }
   int bodySlots() const { return static_cast<int>(bodies.size()); }

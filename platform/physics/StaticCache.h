@@ -73,7 +73,7 @@ class StaticCache {
   PoseListener& listener_;
   StaticGrid grid_;
   bool pending_ = true;
-  SlotPool<SharedParent> parents_{SlotPool<SharedParent>::FirstSlot::Used};
+  SlotPool<SharedParent, FirstSlot::Used> parents_;
   // Shared parents by address, sorted for lookup only (never walked in order). A flat list with room
   // made as colliders are added: a static that meets a new parent mid-play takes nothing from the heap.
   std::vector<IndexEntry> parentIndex_;

@@ -49,7 +49,7 @@ TEST(SlotPoolTest, ARetiredSlotStaysOutUntilRecycledAndSlotsMadeAheadGoOutInTheO
 
 TEST(SlotPoolTest, WithoutANullSlotIndexZeroIsAnOrdinarySlot) {
   // The physics world's tables: the components keep their slot, and slot 0 is a collider like any.
-  SlotPool<int> pool(SlotPool<int>::FirstSlot::Used);
+  SlotPool<int, FirstSlot::Used> pool;
   const std::uint32_t a = pool.Acquire();
   EXPECT_EQ(a, 0u);
   EXPECT_TRUE(pool.Matches(a, pool.generation(a)));
