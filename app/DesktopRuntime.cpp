@@ -198,7 +198,7 @@ int RunScreenshot(const Options& options) {
   }
   int code = 0;
   try {
-    GameRuntime runtime(options);
+    GameRuntime runtime(options, NativePlayers(options));
     Engine& engine = runtime.engine();
     engine.screen().SetSize(ShotScreenWidth, ShotScreenHeight);
     runtime.Init(DesktopPlatform(options, false));
@@ -244,7 +244,7 @@ int RunDesktop(const Options& options) {
   }
   int code = 0;
   try {
-    GameRuntime runtime(options);
+    GameRuntime runtime(options, NativePlayers(options));
     Engine& engine = runtime.engine();
     int fw = 0, fh = 0;
     glfwGetFramebufferSize(window, &fw, &fh);

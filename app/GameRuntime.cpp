@@ -2,10 +2,10 @@
 #include "app/GameRuntime.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/Autopilot.h"
 #include "app/InputRecorder.h"
-#include "app/PersonPlayer.h"
 #include "app/ScriptedInput.h"
 #include "app/SessionResults.h"
 #include "game/GameComponents.h"
@@ -25,16 +25,20 @@ constexpr const char* MainScene = "Scenes/Main";
 
 const char* Version() { return FF_VERSION; }
 
-GameRuntime::GameRuntime(const Options& options) : options_(options) {
-  if (!options_.inputFile.empty()) script_ = std::make_unique<ScriptedInput>(ScriptedInput::Load(options_.inputFile));
-  if (!options_.recordInputFile.empty()) recorder_ = std::make_unique<InputRecorder>();
-  if (options_.autoplay && options_.autoplayPerson) {
-    person_ = std::make_unique<PersonPlayer>(options_.seed, recorder_.get());
-  } else if (options_.autoplay) {
-    autopilot_ = std::make_unique<Autopilot>(recorder_.get());
-    autopilot_->ignoreChasers = options_.ignoreChasers;
-    autopilot_->pressRewarded = options_.rewarded;
-  }
+GameRuntime::Players::Players() = default;
+GameRuntime::Players::Players(Players&&) noexcept = default;
+GameRuntime::Players& GameRuntime::Players::operator=(Players&&) noexcept = default;
+GameRuntime::Players::~Players() = default;
+
+std::function<void(Engine&, double)> GameRuntime::AutopilotFor(const Options& options, InputRecorder* recorder) {
+  auto autopilot = std::make_shared<Autopilot>(recorder);
+  autopilot->ignoreChasers = options.ignoreChasers;
+  autopilot->pressRewarded = options.rewarded;
+  return [autopilot](Engine& engine, double delta) { autopilot->BeforeFrame(engine, delta); };
+}
+
+GameRuntime::GameRuntime(const Options& options, Players players)
+    : options_(options), players_(std::move(players)) {
   engine_ = std::make_unique<Engine>(Engine::Settings{options_.seed});
   results_ = std::make_unique<SessionResults>(engine_->Service<EventLog>());
 }
@@ -60,10 +64,10 @@ void GameRuntime::Init(const Platform& platform) {
 }
 
 void GameRuntime::Frame(double delta) {
-  if (script_) script_->BeforeFrame(*engine_, delta, recorder_.get());
-  if (!script_ || script_->finished()) {
-    if (autopilot_) autopilot_->BeforeFrame(*engine_, delta);
-    if (person_) person_->BeforeFrame(*engine_, delta);
+  Players& p = players_;
+  if (p.script) p.script->BeforeFrame(*engine_, delta, p.recorder.get());
+  if (!p.script || p.script->finished()) {
+    if (p.computerPlayer) p.computerPlayer(*engine_, delta);
   }
   engine_->Frame(delta);
 }
@@ -71,7 +75,7 @@ void GameRuntime::Frame(double delta) {
 void GameRuntime::RealFrame(double measured) { Frame(std::min(measured, MaxRealDelta)); }
 
 void GameRuntime::Cleanup() {
-  if (recorder_) recorder_->Write(options_.recordInputFile);
+  if (players_.recorder && players_.saveRecording) players_.saveRecording(*players_.recorder);
 }
 
 }  // namespace ff::app

@@ -19,9 +19,7 @@ class KeyValueStore;
 
 namespace ff::app {
 
-class Autopilot;
 class InputRecorder;
-class PersonPlayer;
 class ScriptedInput;
 class SessionResults;
 
@@ -42,10 +40,27 @@ class GameRuntime {
     std::function<void(Engine&)> installServices;
   };
 
-  // Loads the input script (a bad one is reported here, before anything starts), makes the engine
-  // for the options' seed, the session results (listening from the very first event) and the
-  // computer player the options ask for. Throws on a bad script.
-  explicit GameRuntime(const Options& options);
+  // Who plays besides the person at the screen: an input script, then (where it ends, or where
+  // there is none) a computer player. The native front-ends read the script and record the input
+  // (NativePlayers); the page, which has no files to read or write, brings the autopilot alone.
+  struct Players {
+    std::unique_ptr<ScriptedInput> script;
+    std::unique_ptr<InputRecorder> recorder;  // keeps what the script and the players fed
+    // The computer player's look at the game before each frame; it owns the player. A function
+    // rather than a type, so the page links only the one it has.
+    std::function<void(Engine&, double)> computerPlayer;
+    std::function<void(const InputRecorder&)> saveRecording;  // at clean-up, when there is a recorder
+    Players();
+    Players(Players&&) noexcept;
+    Players& operator=(Players&&) noexcept;
+    ~Players();
+  };
+  // The autopilot as the options set it up (chasers, the rewarded button), feeding `recorder`.
+  static std::function<void(Engine&, double)> AutopilotFor(const Options& options, InputRecorder* recorder);
+
+  // Makes the engine for the options' seed and the session results, listening from the very first
+  // event.
+  GameRuntime(const Options& options, Players players);
   ~GameRuntime();
   GameRuntime(const GameRuntime&) = delete;
   GameRuntime& operator=(const GameRuntime&) = delete;
@@ -58,7 +73,7 @@ class GameRuntime {
   void Frame(double delta);
   // The same for a front-end's measured real time, capped at MaxRealDelta.
   void RealFrame(double measured);
-  // Writes the recorded input where the options ask for it.
+  // Saves the recorded input, where the players were given a recorder and a place for it.
   void Cleanup();
 
   Engine& engine() { return *engine_; }
@@ -66,16 +81,13 @@ class GameRuntime {
   SessionResults& results() { return *results_; }
   const SessionResults& results() const { return *results_; }
   // The input script, or null.
-  const ScriptedInput* script() const { return script_.get(); }
+  const ScriptedInput* script() const { return players_.script.get(); }
 
  private:
   Options options_;
-  std::unique_ptr<ScriptedInput> script_;
-  std::unique_ptr<InputRecorder> recorder_;
+  Players players_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<SessionResults> results_;
-  std::unique_ptr<Autopilot> autopilot_;
-  std::unique_ptr<PersonPlayer> person_;
 };
 
 }  // namespace ff::app

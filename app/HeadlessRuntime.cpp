@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "app/InputRecorder.h"
+#include "app/PersonPlayer.h"
 #include "app/ScriptedInput.h"
 #include "app/SessionResults.h"
 #include "platform/analytics/AnalyticsService.h"
@@ -40,11 +42,27 @@ GameRuntime::Platform NativePlatform(const Options& options) {
   return platform;
 }
 
+GameRuntime::Players NativePlayers(const Options& options) {
+  GameRuntime::Players players;
+  if (!options.inputFile.empty()) players.script = std::make_unique<ScriptedInput>(ScriptedInput::Load(options.inputFile));
+  if (!options.recordInputFile.empty()) {
+    players.recorder = std::make_unique<InputRecorder>();
+    players.saveRecording = [file = options.recordInputFile](const InputRecorder& r) { r.Write(file); };
+  }
+  if (options.autoplay && options.autoplayPerson) {
+    auto person = std::make_shared<PersonPlayer>(options.seed, players.recorder.get());
+    players.computerPlayer = [person](Engine& engine, double delta) { person->BeforeFrame(engine, delta); };
+  } else if (options.autoplay) {
+    players.computerPlayer = GameRuntime::AutopilotFor(options, players.recorder.get());
+  }
+  return players;
+}
+
 int RunHeadless(const Options& options) { return RunHeadless(options, std::cout, std::cerr); }
 
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   try {
-    GameRuntime runtime(options);
+    GameRuntime runtime(options, NativePlayers(options));
     const ScriptedInput* script = runtime.script();
     // A script without a stop condition plays itself out: the run ends once the script is spent and
     // no session is open, so the session it played to the end is reported.

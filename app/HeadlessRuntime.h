@@ -14,6 +14,9 @@ namespace ff::app {
 // the player record in a SQLite file and the analytics log in the options' data folder. The desktop
 // front-end adds its devices to this.
 GameRuntime::Platform NativePlatform(const Options& options);
+// The options' input script (read now: a bad one is reported before anything starts), a recorder
+// when --record-input names a file, and the computer player. Throws on a bad script.
+GameRuntime::Players NativePlayers(const Options& options);
 
 // Runs the game headless until the options' stop condition (with a script and none given: until the
 // script is spent and no session is open; with nothing at all: 10 s of game time), printing one result line per finished

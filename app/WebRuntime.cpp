@@ -427,7 +427,10 @@ int RunWeb(const Options& options) {
     return 1;
   }
   try {
-    g.runtime = std::make_unique<GameRuntime>(options);
+    // The page reads no script and records nothing: the autopilot (?autoplay=1) is its one player.
+    GameRuntime::Players players;
+    if (options.autoplay) players.computerPlayer = GameRuntime::AutopilotFor(options, nullptr);
+    g.runtime = std::make_unique<GameRuntime>(options, std::move(players));
     g.engine = &g.runtime->engine();
     // On its side, the game is set up once the phone is upright (Tick): it takes its render
     // resolution from the screen's shape when it starts.
