@@ -12,10 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <ostream>
 #include <memory>
 #include <optional>
-#include <streambuf>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -37,6 +35,7 @@
 #include "platform/audio/openal/OpenAlMixer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TextSink.h"
 #include "platform/gfx/GlRenderer.h"
 #include "platform/store/StoreFactory.h"
 #include "platform/store/web/LocalStorageStore.h"
@@ -95,21 +94,6 @@ struct WebGame {
 };
 
 WebGame* game = nullptr;
-
-// The store's warnings go to the browser's console through stderr, without the standard streams
-// (std::cerr would bring them and their locales into the download).
-class ConsoleBuffer : public std::streambuf {
- protected:
-  int overflow(int c) override {
-    if (c != traits_type::eof()) std::fputc(c, stderr);
-    return traits_type::not_eof(c);
-  }
-  std::streamsize xsputn(const char* s, std::streamsize n) override {
-    return static_cast<std::streamsize>(std::fwrite(s, 1, static_cast<std::size_t>(n), stderr));
-  }
-};
-ConsoleBuffer consoleBuffer;
-std::ostream console(&consoleBuffer);
 
 // The page shows the message and logs it as an error; the loop stops for good.
 void Fail(const std::string& message) {
@@ -331,7 +315,7 @@ GameRuntime::Platform WebPlatform(WebGame& g) {
   GameRuntime::Platform platform;
   platform.resourceRoots = {GeneratedRoot, ResourcesRoot};
   platform.installRecord = [&g](Engine& engine) -> KeyValueStore& {
-    g.record = &StoreFactory::InstallBrowserRecord(engine, console);
+    g.record = &StoreFactory::InstallBrowserRecord(engine, TextSink::StandardError());
     return *g.record;
   };
   platform.installServices = [&g](Engine& engine) {

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <string>
 
 #include "game/flow/SceneManager.h"
@@ -129,10 +128,9 @@ void GhostRunner::LoadFor(int layout) {
   std::string why;
   replay_ = GhostRecording::Decode(store.GetString(key, ""), layout, why);
   if (replay_ || !warned_.insert(layout).second) return;
-  std::ostream& out = warnings_ != nullptr ? *warnings_ : std::cerr;
+  TextSink& out = warnings_ != nullptr ? *warnings_ : TextSink::StandardError();
   out << "featherfall: warning: the stored best run of layout " << layout << " is ignored (" << why
       << "); the next won run replaces it\n";
-  out.flush();
 }
 
 // The ghost's object is made once, with the runner, and only shown and hidden after that: the

@@ -10,7 +10,6 @@
 // warning per layout and launch.
 #pragma once
 
-#include <iosfwd>
 #include <optional>
 #include <set>
 
@@ -20,6 +19,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TextSink.h"
 
 namespace ff {
 
@@ -45,7 +45,7 @@ class GhostRunner : public Cloneable<GhostRunner> {
   // The path being recorded in this session.
   const GhostRecording& recording() const { return recording_; }
   // Where the warnings go (standard error unless a test says otherwise).
-  void SetWarnings(std::ostream& warnings) { warnings_ = &warnings; }
+  void SetWarnings(TextSink& warnings) { warnings_ = &warnings; }
 
  protected:
   void OnCreate() override;
@@ -75,7 +75,7 @@ class GhostRunner : public Cloneable<GhostRunner> {
   std::optional<GhostRecording> replay_;
   Ref<SceneObject> ghost_;
   std::set<int> warned_;
-  std::ostream* warnings_ = nullptr;
+  TextSink* warnings_ = nullptr;
 };
 
 }  // namespace ff

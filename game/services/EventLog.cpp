@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <ostream>
 #include <stdexcept>
 #include <utility>
 
@@ -160,8 +159,8 @@ void EventLog::Publish(Event& e) {
     line_.clear();
     e.AppendJson(line_);
     line_ += '\n';
-    sink_->write(line_.data(), static_cast<std::streamsize>(line_.size()));
-    sink_->flush();
+    std::fwrite(line_.data(), 1, line_.size(), sink_.get());
+    std::fflush(sink_.get());
   }
   // Listeners see the event before it is stored, so one that records in turn keeps the order sane.
   // Index loop: a listener may add another while this runs.
@@ -205,20 +204,11 @@ void EventLog::SetCapacity(std::size_t capacity) {
 void EventLog::AddListener(std::function<void(const Event&)> listener) { listeners_.push_back(std::move(listener)); }
 
 void EventLog::SetSinkFile(const std::string& path) {
-  auto file = std::make_unique<std::ofstream>(path, std::ios::out | std::ios::trunc);
-  if (!file->is_open()) throw std::runtime_error(path + ": cannot open the events file for writing");
-  file_ = std::move(file);
-  sink_ = file_.get();
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) throw std::runtime_error(path + ": cannot open the events file for writing");
+  sink_.reset(file);
 }
 
-void EventLog::SetSink(std::ostream& out) {
-  file_.reset();
-  sink_ = &out;
-}
-
-void EventLog::ClearSink() {
-  sink_ = nullptr;
-  file_.reset();
-}
+void EventLog::ClearSink() { sink_.reset(); }
 
 }  // namespace ff

@@ -32,11 +32,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <deque>
-#include <fstream>
 #include <functional>
 #include <initializer_list>
-#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -114,8 +113,6 @@ class EventLog {
   // --- sink: each event as one JSON line, flushed per line.
   // Opens (truncates) `path`; throws std::runtime_error naming the file when it cannot be opened.
   void SetSinkFile(const std::string& path);
-  // A stream owned elsewhere (tests); it must outlive the log or be reset with ClearSink().
-  void SetSink(std::ostream& out);
   void ClearSink();
 
  private:
@@ -134,8 +131,8 @@ class EventLog {
   std::size_t capacity_ = DefaultCapacity;
   std::size_t total_ = 0;
   std::vector<std::function<void(const Event&)>> listeners_;
-  std::unique_ptr<std::ofstream> file_;
-  std::ostream* sink_ = nullptr;
+  // Written with <cstdio>: file streams would bring the standard streams into the web build.
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> sink_{nullptr, &std::fclose};
 };
 
 }  // namespace ff

@@ -2,12 +2,12 @@
 #include "game/services/PlayerPreferences.h"
 
 #include <algorithm>
-#include <iostream>
 #include <limits>
 #include <string>
 #include <utility>
 
 #include "platform/core/Engine.h"
+#include "platform/core/TextSink.h"
 #include "platform/store/StoreFactory.h"
 
 namespace ff {
@@ -27,9 +27,9 @@ int SaturatingAdd(int a, int b, int lo = 0, int hi = MaxInt) {
 PlayerPreferences& PlayerPreferences::Instance() { return Engine::Current().Service<PlayerPreferences>(); }
 
 // The game's warnings go to the standard error stream, where the store's own warnings go.
-PlayerPreferences::PlayerPreferences(Engine& engine) : PlayerPreferences(engine, std::cerr) {}
+PlayerPreferences::PlayerPreferences(Engine& engine) : PlayerPreferences(engine, TextSink::StandardError()) {}
 
-PlayerPreferences::PlayerPreferences(Engine& engine, std::ostream& warnings) : store_(StoreFactory::Of(engine)) {
+PlayerPreferences::PlayerPreferences(Engine& engine, TextSink& warnings) : store_(StoreFactory::Of(engine)) {
   BringIntoRange(warnings);
   coins_ = GetCoins();
   launchCount_ = SaturatingAdd(store_.GetInt(LAUNCH_COUNT, 0), 1);
@@ -38,7 +38,7 @@ PlayerPreferences::PlayerPreferences(Engine& engine, std::ostream& warnings) : s
 
 // A record written by an older or a broken build, or edited by hand, may hold a level of 0 (which
 // has no layout) or a balance at the top of the int range; either stopped the game before.
-void PlayerPreferences::BringIntoRange(std::ostream& warnings) {
+void PlayerPreferences::BringIntoRange(TextSink& warnings) {
   struct Range {
     std::string_view key;
     int lo, hi;
@@ -58,7 +58,6 @@ void PlayerPreferences::BringIntoRange(std::ostream& warnings) {
   if (repaired.empty()) return;
   warnings << "featherfall: warning: the player record held values out of range and keeps them in range ("
            << repaired << ")\n";
-  warnings.flush();
 }
 
 // At shutdown the result is still committed, but its reports are dropped: the scene that asked for

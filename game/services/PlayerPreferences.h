@@ -11,13 +11,13 @@
 #pragma once
 
 #include <functional>
-#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
+#include "platform/core/TextSink.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace ff {
@@ -45,7 +45,7 @@ class PlayerPreferences final : public EngineSystem {
   // Reads the coins and counts this launch in `engine`'s store (a MemoryStore when it has none).
   // Stored values out of range are brought into range first, with one line on `warnings`.
   explicit PlayerPreferences(Engine& engine);
-  PlayerPreferences(Engine& engine, std::ostream& warnings);
+  PlayerPreferences(Engine& engine, TextSink& warnings);
   ~PlayerPreferences() override;
   PlayerPreferences(const PlayerPreferences&) = delete;
   PlayerPreferences& operator=(const PlayerPreferences&) = delete;
@@ -92,7 +92,7 @@ class PlayerPreferences final : public EngineSystem {
   void AfterLateUpdate(float deltaTime) override;
 
  private:
-  void BringIntoRange(std::ostream& warnings);
+  void BringIntoRange(TextSink& warnings);
   void CommitSessionResult();
 
   KeyValueStore& store_;

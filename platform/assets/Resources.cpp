@@ -3,14 +3,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "platform/assets/FileNotFoundError.h"
 #include "platform/assets/PrefabFormat.h"
 #include "platform/assets/SceneAsset.h"
 #include "platform/assets/TextAsset.h"
+#include "platform/core/FileBytes.h"
 
 namespace ff {
 
@@ -24,14 +22,6 @@ void AddRootFromEnv(std::vector<std::string>& roots, const char* name) {
   if (v != nullptr && *v != '\0') roots.emplace_back(v);
 }
 
-bool ReadFile(const std::string& fullPath, std::string& out) {
-  std::ifstream in(fullPath, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
-  return !in.bad();
-}
 }  // namespace
 
 Resources::Resources(Engine& engine) : engine_(&engine) {
@@ -91,7 +81,7 @@ std::shared_ptr<const void> Resources::LoadErased(std::type_index type, std::str
   file.path = std::string(path);
   file.file = file.path + kind->second.extension;
   file.resources = this;
-  if (!ReadFile(file.fullPath, file.bytes)) return nullptr;
+  if (!FileBytes::Read(file.fullPath, file.bytes)) return nullptr;
 
   loading_.push_back(key);
   std::shared_ptr<const void> value;

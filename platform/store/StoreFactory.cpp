@@ -44,7 +44,7 @@ KeyValueStore& StoreFactory::Install(Engine& engine, std::unique_ptr<KeyValueSto
   return *owned.store;
 }
 
-LocalStorageStore& StoreFactory::InstallBrowserRecord(Engine& engine, std::ostream& warnings) {
+LocalStorageStore& StoreFactory::InstallBrowserRecord(Engine& engine, TextSink& warnings) {
   std::unique_ptr<LocalStorageStore> store = LocalStorageStore::OpenBrowser(warnings);
   LocalStorageStore& record = *store;
   Install(engine, std::move(store));

@@ -3,7 +3,6 @@
 // installs it here, and whoever reads settings asks Of(engine).
 #pragma once
 
-#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -13,6 +12,7 @@ namespace ff {
 
 class Engine;
 class LocalStorageStore;
+class TextSink;
 
 class StoreFactory {
  public:
@@ -23,7 +23,7 @@ class StoreFactory {
   static KeyValueStore& Install(Engine& engine, std::unique_ptr<KeyValueStore> store);
   // The web build's player record: the page's localStorage, or memory for this run where the browser
   // keeps no site data (said once on `warnings`, which must outlive the engine).
-  static LocalStorageStore& InstallBrowserRecord(Engine& engine, std::ostream& warnings);
+  static LocalStorageStore& InstallBrowserRecord(Engine& engine, TextSink& warnings);
   // The engine's store; a fresh MemoryStore is installed when none was, so tests and tools run as is.
   static KeyValueStore& Of(Engine& engine);
 };

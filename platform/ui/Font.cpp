@@ -2,12 +2,11 @@
 #include "platform/ui/Font.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 #include "platform/assets/ContentError.h"
 #include "platform/assets/FileNotFoundError.h"
+#include "platform/core/FileBytes.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
@@ -43,9 +42,8 @@ Font::Font(std::string bytes, std::string name)
 Font::~Font() = default;
 
 std::shared_ptr<const Font> Font::FromFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw FileNotFoundError("font " + path + " could not be read");
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes;
+  if (!FileBytes::Read(path, bytes)) throw FileNotFoundError("font " + path + " could not be read");
   return FromBytes(std::move(bytes), path);
 }
 

@@ -2,7 +2,6 @@
 #include "platform/store/web/LocalStorageStore.h"
 
 #include <charconv>
-#include <ostream>
 #include <utility>
 
 #include "platform/store/web/BrowserStorage.h"
@@ -20,7 +19,7 @@ bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0
 
 }  // namespace
 
-LocalStorageStore::LocalStorageStore(std::unique_ptr<WebStorage> storage, std::ostream& warnings)
+LocalStorageStore::LocalStorageStore(std::unique_ptr<WebStorage> storage, TextSink& warnings)
     : storage_(std::move(storage)), warnings_(warnings) {
   std::optional<WebStorage::Entries> entries = storage_ ? storage_->Read(KeyPrefix) : std::nullopt;
   if (!entries) {
@@ -42,7 +41,7 @@ LocalStorageStore::LocalStorageStore(std::unique_ptr<WebStorage> storage, std::o
   }
 }
 
-std::unique_ptr<LocalStorageStore> LocalStorageStore::OpenBrowser(std::ostream& warnings) {
+std::unique_ptr<LocalStorageStore> LocalStorageStore::OpenBrowser(TextSink& warnings) {
   return std::make_unique<LocalStorageStore>(std::make_unique<BrowserStorage>(), warnings);
 }
 
@@ -77,8 +76,7 @@ void LocalStorageStore::FallBack(std::string_view what) {
   // Memory already holds everything, the refused write included, so nothing is lost for this run.
   storage_.reset();
   warnings_ << "featherfall: the browser's storage " << what
-            << " (private window, full or switched off); progress is kept only until the page closes\n"
-            << std::flush;
+            << " (private window, full or switched off); progress is kept only until the page closes\n";
 }
 
 }  // namespace ff

@@ -4,14 +4,14 @@
 // The record is read once when the store opens and served from memory; every write goes to the
 // browser before the call returns. Where the browser keeps no site data (private windows, a full
 // quota, storage switched off) the record carries on in memory for the rest of the run: the game
-// never fails for want of storage, and it says so once on the warnings stream.
+// never fails for want of storage, and it says so once in the warnings.
 #pragma once
 
-#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/core/TextSink.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/web/WebStorage.h"
@@ -23,9 +23,9 @@ class LocalStorageStore final : public KeyValueStore {
   static constexpr std::string_view KeyPrefix = "featherfall.";
 
   // The record kept in `storage`; `warnings` must outlive the store.
-  LocalStorageStore(std::unique_ptr<WebStorage> storage, std::ostream& warnings);
+  LocalStorageStore(std::unique_ptr<WebStorage> storage, TextSink& warnings);
   // The record in the page's own localStorage.
-  static std::unique_ptr<LocalStorageStore> OpenBrowser(std::ostream& warnings);
+  static std::unique_ptr<LocalStorageStore> OpenBrowser(TextSink& warnings);
 
   // False once the record lives only in memory.
   bool persistent() const { return storage_ != nullptr; }
@@ -42,7 +42,7 @@ class LocalStorageStore final : public KeyValueStore {
   void FallBack(std::string_view what);
 
   std::unique_ptr<WebStorage> storage_;  // null once the browser has refused
-  std::ostream& warnings_;
+  TextSink& warnings_;
   MemoryStore values_;
 };
 

@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "GameFixture.h"
@@ -17,6 +16,7 @@
 #include "game/services/PlayerPreferences.h"
 #include "game/ui/GUIManager.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/StringSink.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/store/KeyValueStore.h"
@@ -161,7 +161,7 @@ class GhostGameTest : public test::GameFixture {
     Seconds(1.0);
   }
 
-  std::ostringstream warnings;
+  StringSink warnings;
   SceneManager* session = nullptr;
   GUIManager* gui = nullptr;
   GhostRunner* runner = nullptr;

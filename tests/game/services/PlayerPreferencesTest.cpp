@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/StringSink.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/StoreFactory.h"
 #ifndef __EMSCRIPTEN__
@@ -180,7 +181,7 @@ TEST(PlayerPreferences, StoredValuesOutOfRangeAreBroughtIntoRangeWithOneWarning)
     store.SetInt("win_count", c.wins);
     store.SetInt("launch_count", Max);  // the launch count saturates too
     store.SetString("player_name", "Robin");
-    std::ostringstream warnings;
+    StringSink warnings;
     Engine engine;
     engine.SetService<KeyValueStore>(store);
     PlayerPreferences& record = engine.AddService<PlayerPreferences>(engine, warnings);

@@ -6,11 +6,11 @@
 #include <climits>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "StoreContract.h"
 #include "platform/core/Engine.h"
+#include "platform/core/StringSink.h"
 #include "platform/store/StoreFactory.h"
 #include "platform/store/web/LocalStorageStore.h"
 
@@ -62,7 +62,7 @@ class FakeStorage final : public WebStorage {
 class LocalStorageStoreTest : public ::testing::Test {
  protected:
   std::shared_ptr<Origin> origin = std::make_shared<Origin>();
-  std::ostringstream warnings;
+  StringSink warnings;
 
   std::unique_ptr<LocalStorageStore> Open() {
     return std::make_unique<LocalStorageStore>(std::make_unique<FakeStorage>(origin), warnings);
@@ -141,7 +141,7 @@ TEST_F(LocalStorageStoreTest, ARefusingBrowserLeavesTheRecordInMemoryWithOneWarn
     SCOPED_TRACE(static_cast<int>(refuse));
     origin = std::make_shared<Origin>();
     origin->items["featherfall.coin"] = "i:30";
-    warnings.str("");
+    warnings.clear();
     origin->refuseRead = refuse == Refuse::Read;
     auto store = Open();
     store->SetInt("level", 2);
@@ -171,9 +171,9 @@ TEST_F(LocalStorageStoreTest, ARefusingBrowserLeavesTheRecordInMemoryWithOneWarn
 // Where there is no browser storage at all (the native build, node), the engine's record is the
 // in-memory one from the start, and the game still plays with it.
 TEST(BrowserRecord, WithoutBrowserStorageTheEngineRecordLivesInMemory) {
-  std::ostringstream probe;
+  StringSink probe;
   if (LocalStorageStore::OpenBrowser(probe)->persistent()) GTEST_SKIP() << "this runtime has a localStorage";
-  std::ostringstream warnings;
+  StringSink warnings;
   Engine engine;
   LocalStorageStore& record = StoreFactory::InstallBrowserRecord(engine, warnings);
   EXPECT_EQ(&StoreFactory::Of(engine), &record);
@@ -207,7 +207,7 @@ class BrowserStorageTest : public ::testing::Test {
     )");
   }
   void TearDown() override { emscripten_run_script("delete globalThis.localStorage; delete globalThis.ffShim;"); }
-  std::ostringstream warnings;
+  StringSink warnings;
 };
 
 TEST_F(BrowserStorageTest, TextsCrossIntoTheBrowserAndBackByteForByte) {
@@ -237,7 +237,7 @@ TEST_F(BrowserStorageTest, AFullQuotaOrBlockedStorageFallsBackToMemory) {
   EXPECT_NE(warnings.str().find("progress is kept only"), std::string::npos);
 
   emscripten_run_script("globalThis.ffShim.throwOnAccess = true;");
-  std::ostringstream blocked;
+  StringSink blocked;
   auto locked = LocalStorageStore::OpenBrowser(blocked);
   EXPECT_FALSE(locked->persistent());
   EXPECT_NE(blocked.str().find("cannot be read"), std::string::npos);
