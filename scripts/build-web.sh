@@ -4,7 +4,7 @@
 # web/site_extras.py adds (manifest, service worker, icons), and beside every file that shrinks its
 # precompressed copies, NAME.gz (gzip -9) and NAME.br (brotli, where Debian's encoder is installed),
 # which web/serve.py sends. Prints each file's size, gzip and brotli sizes against the 500 KB budget
-# of the three game files (gzip).
+# of the three game files (gzip); over it, the script fails under CI=true.
 # The build folder is build-web (shared with scripts/test-web.sh, so ./test configures it once), or
 # $FF_WEB_BUILD_DIR.
 set -euo pipefail
@@ -59,7 +59,10 @@ for f in "$site"/*; do
   printf '%-28s %10d %10d %10s\n' "$(basename "$f")" "$raw" "$packed" "$br"
 done
 printf '%-28s %10s %10d %10s  (budget %d, gzip)\n' 'game (js+wasm+data)' '' "$total" "$total_br" "$budget"
-if [ "$total" -gt "$budget" ]; then
-  echo "build-web.sh: the game is over its download budget" >&2
-fi
 echo "site: $site"
+# Over the budget is a warning while working on it and a failure in CI (CI=true), so that no change
+# lands that makes the game's download bigger than the budget.
+if [ "$total" -gt "$budget" ]; then
+  echo "build-web.sh: the game is over its download budget: $total B gzipped, budget $budget B" >&2
+  if [ "${CI:-}" = true ]; then exit 1; fi
+fi
