@@ -48,6 +48,7 @@ void ff_web_resume_audio();
 void ff_web_suspend_audio();
 void ff_web_ready();
 int ff_web_turned();
+void ff_web_renderer_name(char* out, int size);
 void ff_web_fail(const char* message);
 }
 
@@ -336,6 +337,7 @@ void StartGame(WebGame& g) {
   MakeGeneratedResources();
   g.runtime->Init(WebPlatform(g));
   g.renderer = std::make_unique<GlRenderer>(*g.engine);
+  g.renderer->DrawIntoWindow(true);
   g.started = true;
 }
 
@@ -344,10 +346,17 @@ bool CreateContext(WebGame& g) {
   emscripten_webgl_init_context_attributes(&attributes);
   attributes.majorVersion = 2;
   attributes.minorVersion = 0;
-  // The frame is drawn offscreen and blitted in: a multisampled canvas cannot take a blit, and the
-  // depth buffer lives on the offscreen target.
-  attributes.antialias = EM_FALSE;
-  attributes.depth = EM_FALSE;
+  // The renderer draws straight into the canvas (no offscreen image copied in each frame), so the
+  // canvas has the depth buffer, and its own multisampling gives the edges. Not where WebGL2 runs on
+  // a software rasteriser (a headless browser, a machine without a GPU driver), where every sample
+  // costs CPU time that the frame does not have.
+  char renderer[256] = {};
+  ff_web_renderer_name(renderer, sizeof renderer);
+  const bool software = GlRenderer::IsSoftwareRasteriser(renderer);
+  std::printf("featherfall: drawing with %s, %s\n", renderer[0] != '\0' ? renderer : "an unnamed renderer",
+              software ? "a software rasteriser: no multisampling" : "multisampled");
+  attributes.antialias = software ? EM_FALSE : EM_TRUE;
+  attributes.depth = EM_TRUE;
   attributes.stencil = EM_FALSE;
   attributes.alpha = EM_FALSE;
   attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;

@@ -25,6 +25,19 @@ mergeInto(LibraryManager.library, {
     return api && api['turned'] && api['turned']() ? 1 : 0;
   },
 
+  // What WebGL2 draws with here (the GPU, or a rasteriser on the CPU), asked of a throwaway canvas:
+  // the game's canvas gets its antialiasing from the answer, and its context's attributes are fixed
+  // by its first getContext. Empty where the browser does not say.
+  ff_web_renderer_name: function(out, size) {
+    var name = '';
+    try {
+      var gl = document.createElement('canvas').getContext('webgl2');
+      var info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+      if (gl) name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || '');
+    } catch (e) {}
+    stringToUTF8(name, out, size);
+  },
+
   ff_web_ready: function() {
     var api = window['featherfall'] = window['featherfall'] || {};
     api['loadedAt'] = performance.now();

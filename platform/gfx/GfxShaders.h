@@ -30,6 +30,10 @@ void main() {
 }
 )";
 
+// Two programs from this source: with CLIP defined (for batches that carry a clipping plane) and
+// without. A shader that may discard has its depth test after shading, so without the plane every
+// hidden fragment of the course would be shaded before it is dropped: on a rasteriser that runs on
+// the CPU that was a good part of the frame.
 inline constexpr const char* WorldFragment = R"(#version 300 es
 precision highp float;
 in vec3 vWorld;
@@ -48,7 +52,9 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
+#ifdef CLIP
   if (dot(vPlane, vPlane) > 0.0 && dot(vPlane.xyz, vWorld) + vPlane.w < 0.0) discard;
+#endif
   vec3 n = normalize(vNormal);
   vec3 toEye = normalize(uCamera - vWorld);
   if (dot(n, toEye) < 0.0) n = -n;

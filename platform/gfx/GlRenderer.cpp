@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -39,6 +42,8 @@ void CollectLabels(SceneObject& o, std::vector<const WorldLabel*>& out) {
 
 GlRenderer::GlRenderer(Engine& engine) : engine_(engine) {
   world_ = std::make_unique<GlProgram>(gfx::WorldVertex, gfx::WorldFragment, "world");
+  const std::string clipped = std::string(gfx::WorldFragment).insert(std::strlen("#version 300 es\n"), "#define CLIP\n");
+  clippedWorld_ = std::make_unique<GlProgram>(gfx::WorldVertex, clipped.c_str(), "clipped world");
   sky_ = std::make_unique<GlProgram>(gfx::SkyVertex, gfx::SkyFragment, "sky");
   ui_ = std::make_unique<GlProgram>(gfx::UiVertex, gfx::UiFragment, "interface");
   glGenBuffers(1, &instanceBuffer_);
@@ -164,10 +169,37 @@ Rect GlRenderer::Viewport(int windowWidth, int windowHeight) const {
   return Rect((static_cast<float>(windowWidth) - w) / 2.0f, (static_cast<float>(windowHeight) - h) / 2.0f, w, h);
 }
 
+bool GlRenderer::IsSoftwareRasteriser(std::string_view renderer) {
+  // SwiftShader (Chromium without a GPU, also behind ANGLE), Mesa's llvmpipe and softpipe, and
+  // Windows' basic display driver.
+  for (const std::string_view name : {"swiftshader", "llvmpipe", "softpipe", "software", "basic render"}) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    const auto it = std::search(renderer.begin(), renderer.end(), name.begin(), name.end(),
+                                [&](char a, char b) { return lower(a) == b; });
+    if (it != renderer.end()) return true;
+  }
+  return false;
+}
+
 void GlRenderer::DrawFrame(int windowWidth, int windowHeight) {
   stats_ = Stats{};
   const int width = std::max(1, engine_.screen().renderWidth());
   const int height = std::max(1, engine_.screen().renderHeight());
+  if (intoWindow_) {
+    // Black bars first, then the frame in its letterboxed place: the viewport scales the render
+    // resolution's coordinates onto it, so nothing downstream knows the difference.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowWidth, windowHeight);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const Rect v = Viewport(windowWidth, windowHeight);
+    glViewport(static_cast<GLint>(v.x), static_cast<GLint>(v.y), static_cast<GLsizei>(v.width),
+               static_cast<GLsizei>(v.height));
+    DrawWorld(width, height);
+    DrawInterface(width, height);
+    return;
+  }
   EnsureTarget(width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? msFramebuffer_ : framebuffer_);
   glViewport(0, 0, width, height);
@@ -175,7 +207,6 @@ void GlRenderer::DrawFrame(int windowWidth, int windowHeight) {
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  DrawSky();
   DrawWorld(width, height);
   DrawInterface(width, height);
 
@@ -198,10 +229,10 @@ void GlRenderer::DrawFrame(int windowWidth, int windowHeight) {
 }
 
 std::vector<std::uint8_t> GlRenderer::ReadPixels(int& width, int& height) const {
-  width = targetWidth_;
-  height = targetHeight_;
+  width = intoWindow_ ? 0 : targetWidth_;
+  height = intoWindow_ ? 0 : targetHeight_;
   std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height * 4);
-  if (framebuffer_ == 0) return out;
+  if (framebuffer_ == 0 || intoWindow_) return out;
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
@@ -212,7 +243,10 @@ std::vector<std::uint8_t> GlRenderer::ReadPixels(int& width, int& height) const 
 void GlRenderer::DrawSky() {
   const Material& sky = engine_.Service<RenderSettings>().skybox();
   const Color b = sky.GetColor(RenderSettings::SkyBottom), t = sky.GetColor(RenderSettings::SkyTop);
-  glDisable(GL_DEPTH_TEST);
+  // At the far plane, behind everything opaque drawn before it: only the pixels the world left
+  // empty are filled, not the whole frame under it.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glUseProgram(sky_->id());
@@ -227,7 +261,10 @@ void GlRenderer::DrawWorld(int width, int height) {
   RenderSystem* rs = engine_.FindService<RenderSystem>();
   CameraSystem* cams = engine_.FindService<CameraSystem>();
   Camera* cam = cams != nullptr ? cams->MainCamera() : nullptr;
-  if (rs == nullptr || cam == nullptr) return;
+  if (rs == nullptr || cam == nullptr) {
+    DrawSky();
+    return;
+  }
   const RenderFrame& frame = rs->frame();
   const RenderSettings& settings = engine_.Service<RenderSettings>();
 
@@ -255,25 +292,32 @@ void GlRenderer::DrawWorld(int width, int height) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
                GL_STREAM_DRAW);
 
-  glUseProgram(world_->id());
-  glUniformMatrix4fv(world_->Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniform3f(world_->Uniform("uCamera"), eye.x, eye.y, eye.z);
-  const Vec3 l = settings.lightDirection;
-  glUniform3f(world_->Uniform("uLightDir"), l.x, l.y, l.z);
-  glUniform3f(world_->Uniform("uLightColor"), settings.lightColor.r, settings.lightColor.g, settings.lightColor.b);
-  glUniform1f(world_->Uniform("uAmbient"), settings.ambient);
-  glUniform1f(world_->Uniform("uRim"), settings.rim);
   const Color rim = settings.skybox().GetColor(RenderSettings::SkyBottom);
-  glUniform3f(world_->Uniform("uRimColor"), rim.r, rim.g, rim.b);
-  glUniform1f(world_->Uniform("uFog"), settings.fog ? 1.0f : 0.0f);
-  glUniform3f(world_->Uniform("uFogColor"), settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
-  glUniform2f(world_->Uniform("uFogRange"), settings.fogStartDistance, settings.fogEndDistance);
+  for (const GlProgram* p : {clippedWorld_.get(), world_.get()}) {
+    glUseProgram(p->id());
+    glUniformMatrix4fv(p->Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3f(p->Uniform("uCamera"), eye.x, eye.y, eye.z);
+    const Vec3 l = settings.lightDirection;
+    glUniform3f(p->Uniform("uLightDir"), l.x, l.y, l.z);
+    glUniform3f(p->Uniform("uLightColor"), settings.lightColor.r, settings.lightColor.g, settings.lightColor.b);
+    glUniform1f(p->Uniform("uAmbient"), settings.ambient);
+    glUniform1f(p->Uniform("uRim"), settings.rim);
+    glUniform3f(p->Uniform("uRimColor"), rim.r, rim.g, rim.b);
+    glUniform1f(p->Uniform("uFog"), settings.fog ? 1.0f : 0.0f);
+    glUniform3f(p->Uniform("uFogColor"), settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+    glUniform2f(p->Uniform("uFogRange"), settings.fogStartDistance, settings.fogEndDistance);
+  }
+  GLuint current = world_->id();
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   std::size_t first = 0;
   auto draw = [&](const std::vector<DrawBatch>& list) {
     for (const DrawBatch& b : list) {
+      const bool clipped = std::any_of(b.instances.begin(), b.instances.end(),
+                                       [](const RenderInstance& i) { return i.plane != Vec4(0.0f); });
+      const GLuint program = clipped ? clippedWorld_->id() : world_->id();
+      if (program != current) glUseProgram(current = program);
       const GpuMesh& g = Upload(*b.mesh);
       const Mesh::Part& part = b.mesh->parts[b.part];
       glBindVertexArray(g.vao);
@@ -300,6 +344,8 @@ void GlRenderer::DrawWorld(int width, int height) {
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   draw(frame.opaque);
+  DrawSky();
+  glUseProgram(current = world_->id());
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);

@@ -1,12 +1,15 @@
 // Draws one engine's frame with OpenGL ES 3.0: the sky, the render system's batches as instanced
 // draws (opaque, then translucent), world labels, then the interface's draw list on top. The frame
 // is drawn at the screen's render resolution into an offscreen target and scaled into the window,
-// letterboxed to keep its proportions. Needs a current ES 3.0 (or WebGL2) context for its lifetime.
+// letterboxed to keep its proportions; or, where the window's own framebuffer has a depth buffer
+// (the web page's canvas), straight into the letterboxed part of it, which saves the copy of every
+// pixel each frame. Needs a current ES 3.0 (or WebGL2) context for its lifetime.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/gfx/GlHeaders.h"
@@ -39,8 +42,16 @@ class GlRenderer {
   // Draws the frame the engine last gathered and scales it into the default framebuffer of
   // `windowWidth` x `windowHeight` pixels.
   void DrawFrame(int windowWidth, int windowHeight);
-  // The last frame at render resolution, RGBA, bottom row first.
+  // The last frame at render resolution, RGBA, bottom row first; nothing (0 x 0) while drawing
+  // into the window.
   std::vector<std::uint8_t> ReadPixels(int& width, int& height) const;
+  // Draw into the default framebuffer itself instead of an own target: it must have a depth buffer,
+  // and its antialiasing (if any) is the context's. Off by default.
+  void DrawIntoWindow(bool on) { intoWindow_ = on; }
+  bool drawsIntoWindow() const { return intoWindow_; }
+  // True for a GL_RENDERER (or unmasked WebGL renderer) string that names a rasteriser running on
+  // the CPU, where every multisample is paid for in CPU time: no multisampling there.
+  static bool IsSoftwareRasteriser(std::string_view renderer);
   const Stats& stats() const { return stats_; }
   // Where the frame lands in the window (letterboxed), for mapping the mouse to render pixels.
   Rect Viewport(int windowWidth, int windowHeight) const;
@@ -63,7 +74,7 @@ class GlRenderer {
   GLuint SpriteTexture(const std::shared_ptr<const Sprite>& sprite);
 
   Engine& engine_;
-  std::unique_ptr<GlProgram> world_, sky_, ui_;
+  std::unique_ptr<GlProgram> world_, clippedWorld_, sky_, ui_;
   std::unique_ptr<GlyphAtlas> atlas_;
   std::map<const Mesh*, GpuMesh> meshes_;
   std::map<const Sprite*, std::pair<std::shared_ptr<const Sprite>, GLuint>> sprites_;
@@ -76,6 +87,7 @@ class GlRenderer {
   // (same size) before it is scaled into the window or read back. 0 when there is none.
   GLuint msFramebuffer_ = 0, msColorBuffer_ = 0, msDepthBuffer_ = 0;
   int samples_ = 0;
+  bool intoWindow_ = false;
   int targetWidth_ = 0, targetHeight_ = 0;
   std::vector<float> instanceData_;
   std::vector<UiVertex> uiVertices_;

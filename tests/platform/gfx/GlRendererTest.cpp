@@ -202,5 +202,26 @@ TEST(PngWriterTest, TheFileIsTopRowFirstWhateverOrderGlReadsIn) {
   EXPECT_FALSE(PngWriter::WriteBottomUp(path, 3, 3, rgba));  // fewer pixels than the size says
 }
 
+// Which renderers get no multisampling: the ones that rasterise on the CPU, named the way browsers
+// and drivers name them; phone and desktop GPUs keep it.
+TEST(SoftwareRasteriser, NamedByTheRendererString) {
+  const struct {
+    const char* renderer;
+    bool software;
+  } cases[] = {
+      {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)", true},
+      {"Google SwiftShader", true},
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Microsoft Basic Render Driver", true},
+      {"Mali-G78", false},
+      {"Adreno (TM) 730", false},
+      {"Apple GPU", false},
+      {"ANGLE (Intel, Mesa Intel(R) UHD Graphics 620 (KBL GT2), OpenGL 4.6)", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GlRenderer::IsSoftwareRasteriser(c.renderer), c.software) << c.renderer;
+}
+
 }  // namespace
 }  // namespace ff
