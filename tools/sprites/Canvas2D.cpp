@@ -2,6 +2,7 @@
 #include "tools/sprites/Canvas2D.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -30,40 +31,68 @@ Canvas2D::Canvas2D(int width, int height)
 
 namespace {
 float Coverage(float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); }
-}  // namespace
 
-void Canvas2D::Fill(const Distance& shape, Rgba c) {
-  for (int y = 0; y < height_; ++y) {
-    for (int x = 0; x < width_; ++x) {
-      const float cov = Coverage(shape(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)) * c.a;
-      if (cov <= 0.0f) continue;
-      float* p = &px_[(static_cast<std::size_t>(y) * width_ + x) * 4];
-      p[0] = c.r * cov + p[0] * (1.0f - cov);
-      p[1] = c.g * cov + p[1] * (1.0f - cov);
-      p[2] = c.b * cov + p[2] * (1.0f - cov);
-      p[3] = cov + p[3] * (1.0f - cov);
+// Shapes are distances: no pixel centre of a Tile x Tile block lies further than TileReach from the
+// block's centre, so a block whose centre is more than TileReach + 0.5 outside the shape has no
+// coverage anywhere and is skipped with one evaluation instead of Tile x Tile. A sprite is a few
+// small shapes on a large canvas, so most of each pass is skipped: start-up on the web makes them.
+constexpr int Tile = 8;
+constexpr float TileReach = 4.95f;  // (Tile - 1) / 2 * sqrt(2), rounded up
+
+template <class Pixel>
+void EachCoveredPixel(int width, int height, const Canvas2D::Distance& shape, Pixel pixel) {
+  for (int ty = 0; ty < height; ty += Tile) {
+    for (int tx = 0; tx < width; tx += Tile) {
+      const int w = std::min(Tile, width - tx), h = std::min(Tile, height - ty);
+      const float cx = static_cast<float>(tx) + static_cast<float>(w) * 0.5f;
+      const float cy = static_cast<float>(ty) + static_cast<float>(h) * 0.5f;
+      if (shape(cx, cy) > TileReach + 0.5f + 0.01f) continue;
+      for (int y = ty; y < ty + h; ++y) {
+        for (int x = tx; x < tx + w; ++x) {
+          const float cov = Coverage(shape(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
+          if (cov > 0.0f) pixel(x, y, cov);
+        }
+      }
     }
   }
 }
+}  // namespace
+
+void Canvas2D::Fill(const Distance& shape, Rgba c) {
+  EachCoveredPixel(width_, height_, shape, [&](int x, int y, float coverage) {
+    const float cov = coverage * c.a;
+    if (cov <= 0.0f) return;
+    float* p = &px_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    p[0] = c.r * cov + p[0] * (1.0f - cov);
+    p[1] = c.g * cov + p[1] * (1.0f - cov);
+    p[2] = c.b * cov + p[2] * (1.0f - cov);
+    p[3] = cov + p[3] * (1.0f - cov);
+  });
+}
 
 void Canvas2D::Erase(const Distance& shape) {
-  for (int y = 0; y < height_; ++y) {
-    for (int x = 0; x < width_; ++x) {
-      const float keep = 1.0f - Coverage(shape(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
-      float* p = &px_[(static_cast<std::size_t>(y) * width_ + x) * 4];
-      for (int k = 0; k < 4; ++k) p[k] *= keep;
-    }
-  }
+  EachCoveredPixel(width_, height_, shape, [&](int x, int y, float coverage) {
+    float* p = &px_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    for (int k = 0; k < 4; ++k) p[k] *= 1.0f - coverage;
+  });
 }
 
 namespace {
 
+// A byte at a time through a table: the stored image data of every sprite passes through here, at
+// start-up on the web.
 std::uint32_t Crc32(const unsigned char* p, std::size_t n, std::uint32_t crc = 0) {
+  static const std::array<std::uint32_t, 256> table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+      std::uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+      t[i] = c;
+    }
+    return t;
+  }();
   crc = ~crc;
-  for (std::size_t i = 0; i < n; ++i) {
-    crc ^= p[i];
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-  }
+  for (std::size_t i = 0; i < n; ++i) crc = (crc >> 8) ^ table[(crc ^ p[i]) & 0xffu];
   return ~crc;
 }
 

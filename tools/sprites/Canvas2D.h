@@ -15,7 +15,10 @@ struct Rgba {
 
 class Canvas2D {
  public:
-  using Distance = std::function<float(float x, float y)>;  // negative inside, in pixels
+  // Signed distance to the shape in pixels, negative inside. It must not overstate the distance
+  // outside (a true distance, or less): Fill and Erase skip blocks of pixels whose centre is far
+  // enough outside.
+  using Distance = std::function<float(float x, float y)>;
 
   Canvas2D(int width, int height);
 
