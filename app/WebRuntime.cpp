@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -31,7 +32,10 @@
 #include "game/ui/GUIManager.h"
 #include "game/ui/UIState.h"
 #include "platform/ads/RewardedAds.h"
+#include "platform/assets/Resources.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioOutput.h"
+#include "platform/audio/AudioResources.h"
 #include "platform/audio/openal/OpenAlMixer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -83,6 +87,11 @@ struct WebGame {
   bool audioUnlocked = false;
   bool soundOn = false;  // what the sound contexts were last told
   bool announcedReady = false;
+  // The sound clips still to be made, one a frame once the level map is up: no sound can play
+  // before the page's first gesture anyway, and the map comes up sooner without them. Until its
+  // samples come, a clip plays as silence.
+  std::vector<std::pair<std::size_t, std::shared_ptr<AudioClip>>> pendingSounds;
+  double soundsMs = 0.0;  // time spent making them
   bool started = false;  // the scene is set up (on a phone on its side, only once it is upright)
   bool failed = false;
   // The finger: a touch identifier, or the mouse (MouseFinger), or none.
@@ -257,6 +266,7 @@ bool Ready(Engine& engine) {
 }
 
 void StartGame(WebGame& g);
+void MakeNextSound(WebGame& g);
 
 void Tick(void*) {
   if (game == nullptr || game->failed) return;
@@ -288,6 +298,8 @@ void Tick(void*) {
       g.announcedReady = true;
       ff_web_ready();
       if (g.host) g.host->GameReady();
+    } else if (g.announcedReady) {
+      MakeNextSound(g);
     }
   } catch (const std::exception& e) {
     Fail(e.what());
@@ -299,15 +311,40 @@ void MakeFolder(const std::string& path) {
 }
 
 // The sounds and sprites are made here, by the build's own generators, rather than downloaded: the
-// code is a few KB where the files were most of the data package.
-void MakeGeneratedResources() {
+// code is a few KB where the files were most of the data package. The sprites are on the level map,
+// so they are made before it, as files the resources read.
+void MakeGeneratedSprites() {
   const std::string root = GeneratedRoot;
-  for (const char* sub : {"", "/Sound", "/Sound/SFX", "/Canvas"}) MakeFolder(root + sub);
+  for (const char* sub : {"", "/Canvas"}) MakeFolder(root + sub);
   const double started = emscripten_get_now();
-  sfx::SoundSet::WriteAll(root + "/Sound/SFX");
   const std::string failed = sprites::SpriteSet::WriteAll(root + "/Canvas", true);
   if (!failed.empty()) throw std::runtime_error("cannot write " + failed);
-  std::printf("featherfall: sounds and sprites made in %.0f ms\n", emscripten_get_now() - started);
+  std::printf("featherfall: sprites made in %.0f ms\n", emscripten_get_now() - started);
+}
+
+// Every sound clip as a pending clip where the game looks for its file (Sound/SFX/<name>), so that
+// loading them all at set-up finds them; MakeNextSound fills them in later.
+void ProvidePendingSounds(WebGame& g) {
+  Resources& resources = g.engine->Service<Resources>();
+  RegisterAudioResources(resources);
+  for (std::size_t i = 0; i < sfx::SoundSet::Count(); ++i) {
+    const std::string path = "Sound/SFX/" + sfx::SoundSet::Name(i);
+    std::shared_ptr<AudioClip> clip = AudioClip::Pending(path + ".wav", 1, sfx::SoundSet::SampleRate(i));
+    resources.Provide<AudioClip>(path, clip);
+    g.pendingSounds.emplace_back(i, std::move(clip));
+  }
+}
+
+void MakeNextSound(WebGame& g) {
+  if (g.pendingSounds.empty()) return;
+  const double started = emscripten_get_now();
+  auto& [index, clip] = g.pendingSounds.front();
+  clip->Supply(sfx::SoundSet::Samples(index));
+  g.pendingSounds.erase(g.pendingSounds.begin());
+  g.soundsMs += emscripten_get_now() - started;
+  if (g.pendingSounds.empty()) {
+    std::printf("featherfall: sounds made in %.0f ms, one a frame after the level map\n", g.soundsMs);
+  }
 }
 
 // The page's platform for the runtime core: the packed and the generated resources, the record in
@@ -320,6 +357,7 @@ GameRuntime::Platform WebPlatform(WebGame& g) {
     return *g.record;
   };
   platform.installServices = [&g](Engine& engine) {
+    ProvidePendingSounds(g);
     g.host = std::make_unique<WebHost>(engine);
     try {
       AudioOutput::Of(engine).UseMixer(std::make_unique<OpenAlMixer>());
@@ -334,7 +372,7 @@ GameRuntime::Platform WebPlatform(WebGame& g) {
 
 void StartGame(WebGame& g) {
   FitCanvas(g);
-  MakeGeneratedResources();
+  MakeGeneratedSprites();
   g.runtime->Init(WebPlatform(g));
   g.renderer = std::make_unique<GlRenderer>(*g.engine);
   g.renderer->DrawIntoWindow(true);

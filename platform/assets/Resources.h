@@ -65,6 +65,16 @@ class Resources {
     if (!res) ThrowNotFound(path, what);
     return res;
   }
+  // `value` as the resource at `path` from now on, without a file (something made in memory, such
+  // as the web build's sounds), until the roots change; a path that is loaded already is a
+  // programming error.
+  template <class T>
+  void Provide(std::string_view path, std::shared_ptr<const T> value) {
+    Expect(value != nullptr, "Resources::Provide: nothing to provide");
+    Expect(cache_.emplace(Key(std::type_index(typeid(T)), path), std::move(value)).second,
+           "Resources::Provide: the path is loaded already");
+  }
+
   // Drops the cached resource; holders keep theirs. False when it was not cached.
   template <class T>
   bool Release(std::string_view path) {

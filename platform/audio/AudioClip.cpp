@@ -138,4 +138,17 @@ std::shared_ptr<const AudioClip> AudioClip::FromWav(const std::string& name, std
   return WavReader(name, bytes).Read();
 }
 
+std::shared_ptr<AudioClip> AudioClip::Pending(std::string name, int channels, int sampleRate) {
+  auto clip = std::make_shared<AudioClip>(std::move(name), channels, sampleRate, std::vector<std::int16_t>{});
+  clip->pending_ = true;
+  return clip;
+}
+
+void AudioClip::Supply(std::vector<std::int16_t> samples) {
+  Expect(pending_, "AudioClip::Supply: the clip is not pending");
+  Expect(samples.size() % static_cast<std::size_t>(channels_) == 0, "AudioClip: partial frame");
+  samples_ = std::move(samples);
+  pending_ = false;
+}
+
 }  // namespace ff

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/ui/Sprite.h"
 #include "tools/sfx/SoundSet.h"
 #include "tools/sprites/SpriteSet.h"
@@ -52,6 +53,23 @@ TEST(GeneratedResourcesTest, StoredSpritesDecodeToThePixelsOfCompressedOnes) {
     ++count;
   }
   EXPECT_EQ(count, 21);
+}
+
+// The web build makes its clips in memory, one at a time: each must be exactly the clip its file
+// would have given.
+TEST(GeneratedResourcesTest, EachSoundMadeInMemoryIsTheClipOfItsFile) {
+  TempDir dir("sounds-memory");
+  sfx::SoundSet::WriteAll(dir.path.string());
+  ASSERT_GT(sfx::SoundSet::Count(), 0u);
+  for (std::size_t i = 0; i < sfx::SoundSet::Count(); ++i) {
+    const std::string name = sfx::SoundSet::Name(i);
+    SCOPED_TRACE(name);
+    const auto file = AudioClip::FromWav(name, Read(dir.path / (name + ".wav")));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->channels(), 1);
+    EXPECT_EQ(file->sampleRate(), sfx::SoundSet::SampleRate(i));
+    EXPECT_TRUE(file->samples() == sfx::SoundSet::Samples(i));
+  }
 }
 
 TEST(GeneratedResourcesTest, EverySoundIsWrittenAndAFolderThatCannotBeWrittenIsAnError) {

@@ -220,19 +220,38 @@ const std::vector<Clip>& Clips() {
 
 namespace ff::sfx {
 
+namespace {
+
+Buffer Render(std::size_t index) {
+  const Clip& c = Clips().at(index);
+  // Each clip has its own seed, so changing one clip leaves the others' bytes alone.
+  Synth synth(c.rate, 0x9e3779b9u * static_cast<std::uint32_t>(index + 1));
+  Buffer b = c.make(synth);
+  // The loop must not fade at its seam; every other clip gets click-free ends.
+  if (std::string(c.name) != "Flying") Synth::Declick(b, c.rate);
+  Synth::Normalize(b, c.peak);
+  return b;
+}
+
+}  // namespace
+
 std::size_t SoundSet::Count() { return Clips().size(); }
+
+std::string SoundSet::Name(std::size_t index) { return Clips().at(index).name; }
+
+int SoundSet::SampleRate(std::size_t index) { return Clips().at(index).rate; }
+
+std::vector<std::int16_t> SoundSet::Samples(std::size_t index) {
+  const Buffer b = Render(index);
+  std::vector<std::int16_t> out(b.size());
+  for (std::size_t i = 0; i < b.size(); ++i) out[i] = WavWriter::ToPcm16(b[i]);
+  return out;
+}
 
 std::size_t SoundSet::WriteAll(const std::string& dir) {
   std::size_t total = 0;
-  std::uint32_t seed = 1;
-  for (const Clip& c : Clips()) {
-    // Each clip has its own seed, so changing one clip leaves the others' bytes alone.
-    Synth synth(c.rate, 0x9e3779b9u * seed++);
-    Buffer b = c.make(synth);
-    // The loop must not fade at its seam; every other clip gets click-free ends.
-    if (std::string(c.name) != "Flying") Synth::Declick(b, c.rate);
-    Synth::Normalize(b, c.peak);
-    total += WavWriter::Write(dir + "/" + c.name + ".wav", c.rate, b);
+  for (std::size_t i = 0; i < Count(); ++i) {
+    total += WavWriter::Write(dir + "/" + Clips()[i].name + ".wav", Clips()[i].rate, Render(i));
   }
   return total;
 }

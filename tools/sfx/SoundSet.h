@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ff::sfx {
 
@@ -13,6 +15,11 @@ class SoundSet {
   // cannot be written.
   static std::size_t WriteAll(const std::string& dir);
   static std::size_t Count();
+  // One clip in memory, mono: its name (the file's, without ".wav"), rate and the samples its file
+  // holds. The web build makes its clips this way, one at a time once the level map is up.
+  static std::string Name(std::size_t index);
+  static int SampleRate(std::size_t index);
+  static std::vector<std::int16_t> Samples(std::size_t index);
 };
 
 }  // namespace ff::sfx

@@ -20,6 +20,10 @@ void Put16(std::string& s, std::uint16_t v) {
 }
 }  // namespace
 
+std::int16_t WavWriter::ToPcm16(float sample) {
+  return static_cast<std::int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f));
+}
+
 std::size_t WavWriter::Write(const std::string& path, int sampleRate, const Buffer& samples) {
   const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
   std::string out;
@@ -37,8 +41,7 @@ std::size_t WavWriter::Write(const std::string& path, int sampleRate, const Buff
   out += "data";
   Put32(out, dataBytes);
   for (float s : samples) {
-    const long v = std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
-    Put16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
+    Put16(out, static_cast<std::uint16_t>(ToPcm16(s)));
   }
   // stdio rather than a file stream: the web game runs this at start-up and carries no more of the
   // stream library than it must.

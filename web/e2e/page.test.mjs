@@ -22,9 +22,13 @@ after(async () => {
 });
 
 test('the page loads with WebGL2 and no errors, and the level map comes up', { timeout: TEST_MS }, async () => {
-  // The sounds and sprites are made at start-up; the game says how long that took.
-  const made = [];
-  page.on('console', (m) => { if (/sounds and sprites made/.test(m.text())) made.push(m.text()); });
+  // The sprites are made at start-up, the sounds one a frame once the map is up; the game says how
+  // long each took.
+  const made = [], sounds = [];
+  page.on('console', (m) => {
+    if (/sprites made/.test(m.text())) made.push(m.text());
+    if (/sounds made/.test(m.text())) sounds.push(m.text());
+  });
   await page.goto(`${server.url}?seed=3`);
   const webgl2 = await page.evaluate(() => {
     const canvas = document.getElementById('canvas');
@@ -39,8 +43,13 @@ test('the page loads with WebGL2 and no errors, and the level map comes up', { t
   assert.equal(ready.lastResult, null);
   const loadedAt = await page.evaluate(() => window.featherfall.loadedAt);
   assert.equal(typeof loadedAt, 'number');
-  console.log(`featherfall e2e: load -> interactive level map ${Math.round(loadedAt)} ms (${made.join('; ') || 'no start-up line'})`);
-  assert.equal(made.length, 1, 'the generated resources are made once');
+  assert.equal(sounds.length, 0, 'the sounds are made after the map is up, not before');
+  const deadline = Date.now() + 20000;
+  while (sounds.length === 0 && Date.now() < deadline) await page.waitForTimeout(100);
+  console.log(`featherfall e2e: load -> interactive level map ${Math.round(loadedAt)} ms (${made.join('; ') || 'no start-up line'}; ` +
+    `then ${sounds.join('; ') || 'no sounds line'})`);
+  assert.equal(made.length, 1, 'the sprites are made once');
+  assert.equal(sounds.length, 1, 'the sounds are made once, after the map');
   assert.ok(await page.evaluate(() => !!document.querySelector('link[rel="manifest"]')), 'the page links its manifest');
   assert.deepEqual(errors, []);
 });

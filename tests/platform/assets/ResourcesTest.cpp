@@ -32,6 +32,20 @@ TEST_F(AssetsTest, EarlierRootsShadowLaterOnesAndChangingRootsForgetsTheCache) {
   EXPECT_EQ(resources.Load<TextAsset>("Util/Hello")->text(), "hello from the sources");
 }
 
+// Something made in memory stands in for a file: found without one, ahead of one at the same path,
+// and, like everything cached, forgotten when the roots change.
+TEST_F(AssetsTest, AProvidedResourceNeedsNoFileAndShadowsOne) {
+  const auto made = std::make_shared<const TextAsset>("made in memory");
+  resources.Provide<TextAsset>("Util/Made", made);
+  EXPECT_EQ(resources.Load<TextAsset>("Util/Made"), made);
+  EXPECT_EQ(resources.Load<Prefab>("Util/Made"), nullptr);  // only as its own kind
+  resources.Provide<TextAsset>("Util/Hello", std::make_shared<const TextAsset>("instead"));
+  EXPECT_EQ(resources.Load<TextAsset>("Util/Hello")->text(), "instead");
+  resources.SetRoots({Data("good")});
+  EXPECT_EQ(resources.Load<TextAsset>("Util/Made"), nullptr);
+  EXPECT_EQ(resources.Load<TextAsset>("Util/Hello")->text(), "hello from the sources");
+}
+
 TEST_F(AssetsTest, CachesUntilReleasedWhileHoldersKeepTheirCopy) {
   const auto first = resources.Load<TextAsset>("Util/Hello");
   EXPECT_EQ(resources.Load<TextAsset>("Util/Hello"), first);

@@ -148,5 +148,29 @@ TEST_F(AudioSourceTest, EmptyOrMissingClipsPlayNothing) {
   EXPECT_TRUE(mixer.Playing().empty());
 }
 
+// A clip whose samples come later: silent while pending, whatever asks for it, and heard from the
+// first play after they came; the source that asked early is not left "playing" nothing.
+TEST_F(AudioSourceTest, APendingClipPlaysNothingUntilItsSamplesCome) {
+  const std::shared_ptr<AudioClip> later = AudioClip::Pending("later", 1, 1000);
+  EXPECT_TRUE(later->pending());
+  EXPECT_EQ(later->frames(), 0u);
+  source.SetClip(later);
+  source.SetLoop(true);
+  source.Play();
+  source.PlayOneShot(later);
+  Frame();
+  EXPECT_FALSE(source.isPlaying());
+  EXPECT_TRUE(mixer.Playing().empty());
+
+  later->Supply(std::vector<std::int16_t>(500, 0));
+  EXPECT_FALSE(later->pending());
+  EXPECT_FLOAT_EQ(later->length(), 0.5f);
+  EXPECT_FALSE(source.isPlaying());  // asked for before it existed: that request is gone
+  source.SetLoop(false);
+  source.Play();
+  EXPECT_TRUE(source.isPlaying());
+  EXPECT_NEAR(FramesUntilSilent(), 30, 1);
+}
+
 }  // namespace
 }  // namespace ff::test
