@@ -2,7 +2,7 @@
 // on it lands in the game's render pixels. Plain arithmetic, so it is tested natively.
 //
 // The drawing buffer is never larger than the render resolution: the renderer draws the frame at the
-// render resolution and blits it 1:1 into the canvas, and the browser scales the canvas up to the
+// render resolution straight into the canvas, and the browser scales the canvas up to the
 // screen. Drawing at the device's full resolution (three million pixels on a 3x phone) cost frames
 // and bought nothing the render resolution had not already lost.
 //
