@@ -139,6 +139,15 @@ const GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
   auto it = meshes_.find(&mesh);
   if (it != meshes_.end()) return it->second;
   GpuMesh g;
+  if (!mesh.vertices.empty()) {
+    Vec3 lo = mesh.vertices.front().position, hi = lo;
+    for (const Mesh::Vertex& v : mesh.vertices) {
+      lo = glm::min(lo, v.position);
+      hi = glm::max(hi, v.position);
+    }
+    g.center = (lo + hi) * 0.5f;
+    for (const Mesh::Vertex& v : mesh.vertices) g.radius = std::max(g.radius, glm::length(v.position - g.center));
+  }
   glGenVertexArrays(1, &g.vao);
   glGenBuffers(1, &g.vertices);
   glGenBuffers(1, &g.indices);
@@ -274,16 +283,42 @@ void GlRenderer::DrawWorld(int width, int height) {
   const Mat4 viewProj = proj * cam->WorldToCameraMatrix();
   const Vec3 eye = cam->transform().position();
 
+  // Only what the camera can see: every instance's bounding sphere against the six planes of the
+  // view. A software rasteriser pays for every vertex of the course, in view or not.
+  Vec4 planes[6];
+  for (int k = 0; k < 3; ++k) {
+    const Vec4 row3(viewProj[0][3], viewProj[1][3], viewProj[2][3], viewProj[3][3]);
+    const Vec4 rowk(viewProj[0][k], viewProj[1][k], viewProj[2][k], viewProj[3][k]);
+    planes[2 * k] = row3 + rowk;
+    planes[2 * k + 1] = row3 - rowk;
+  }
+  for (Vec4& p : planes) p /= std::max(glm::length(Vec3(p)), 1e-12f);
+  auto inView = [&](const GpuMesh& g, const Mat4& model) {
+    const Vec3 c = Vec3(model * Vec4(g.center, 1.0f));
+    const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+    const float r = g.radius * scale;
+    for (const Vec4& p : planes) {
+      if (glm::dot(Vec3(p), c) + p.w < -r) return false;
+    }
+    return true;
+  };
+
   instanceData_.clear();
+  visible_.clear();
   auto pack = [&](const std::vector<DrawBatch>& list) {
     for (const DrawBatch& b : list) {
+      const GpuMesh& g = Upload(*b.mesh);
+      std::size_t packed = 0;
       for (const RenderInstance& i : b.instances) {
+        if (!inView(g, i.model)) continue;
+        ++packed;
         const float* m = glm::value_ptr(i.model);
         instanceData_.insert(instanceData_.end(), m, m + 16);
         instanceData_.insert(instanceData_.end(), {i.color.r, i.color.g, i.color.b, i.color.a});
         instanceData_.insert(instanceData_.end(), {i.dim.r, i.dim.g, i.dim.b, i.dim.a});
         instanceData_.insert(instanceData_.end(), {i.plane.x, i.plane.y, i.plane.z, i.plane.w});
       }
+      visible_.push_back(packed);
     }
   };
   pack(frame.opaque);
@@ -308,12 +343,15 @@ void GlRenderer::DrawWorld(int width, int height) {
     glUniform2f(p->Uniform("uFogRange"), settings.fogStartDistance, settings.fogEndDistance);
   }
   GLuint current = world_->id();
+  std::size_t batch = 0;
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   std::size_t first = 0;
   auto draw = [&](const std::vector<DrawBatch>& list) {
     for (const DrawBatch& b : list) {
+      const std::size_t count = visible_[batch++];
+      if (count == 0) continue;
       const bool clipped = std::any_of(b.instances.begin(), b.instances.end(),
                                        [](const RenderInstance& i) { return i.plane != Vec4(0.0f); });
       const GLuint program = clipped ? clippedWorld_->id() : world_->id();
@@ -334,9 +372,9 @@ void GlRenderer::DrawWorld(int width, int height) {
       }
       glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(part.indexCount), GL_UNSIGNED_INT,
                               reinterpret_cast<void*>(static_cast<std::size_t>(part.firstIndex) * sizeof(std::uint32_t)),
-                              static_cast<GLsizei>(b.instances.size()));
-      first += b.instances.size();
-      stats_.instances += static_cast<int>(b.instances.size());
+                              static_cast<GLsizei>(count));
+      first += count;
+      stats_.instances += static_cast<int>(count);
       ++stats_.drawCalls;
       ++stats_.worldBatches;
     }

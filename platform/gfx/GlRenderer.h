@@ -59,6 +59,8 @@ class GlRenderer {
  private:
   struct GpuMesh {
     GLuint vao = 0, vertices = 0, indices = 0;
+    Vec3 center{0.0f};  // a sphere around every vertex, in the mesh's own space
+    float radius = 0.0f;
   };
   struct UiVertex {
     float x, y, u, v, r, g, b, a;
@@ -90,6 +92,7 @@ class GlRenderer {
   bool intoWindow_ = false;
   int targetWidth_ = 0, targetHeight_ = 0;
   std::vector<float> instanceData_;
+  std::vector<std::size_t> visible_;  // per batch of the frame, opaque then translucent: instances packed
   std::vector<UiVertex> uiVertices_;
   GLuint uiTexture_ = 0;
   Stats stats_;

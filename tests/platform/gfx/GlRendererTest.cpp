@@ -127,6 +127,23 @@ TEST_F(GlRendererTest, ManyCopiesAreOneInstancedDrawAndFogTakesTheFarOnes) {
   EXPECT_LT(fogged.r, 15);
 }
 
+// What the camera cannot see is not drawn: behind it, far to a side, past its far plane. What
+// reaches into the view is, even when its centre lies outside it.
+TEST_F(GlRendererTest, OnlyWhatReachesIntoTheViewIsDrawn) {
+  const float far = engine.Service<CameraSystem>().MainCamera()->farClipPlane;
+  Box(Vec3(0.0f, 0.0f, 0.0f), Color::Red());                 // in front
+  Box(Vec3(0.0f, 0.0f, -30.0f), Color::Red());               // behind
+  Box(Vec3(200.0f, 0.0f, 0.0f), Color::Red());               // far to the right
+  Box(Vec3(0.0f, -200.0f, 5.0f), Color::Red());              // far below
+  Box(Vec3(0.0f, 0.0f, far + 50.0f), Color::Red());          // past the far plane
+  Box(Vec3(60.0f, 0.0f, 0.0f), Color::Green()).gameObject().transform().SetLocalScale(Vec3(119.0f, 1.0f, 1.0f));
+  const auto px = Draw();
+  EXPECT_EQ(renderer_->stats().instances, 2);
+  EXPECT_EQ(renderer_->stats().worldBatches, 1);
+  const Pixel right = At(px, W - 3, H / 2);  // the long box's near end, at the right edge
+  EXPECT_GT(right.g, 100);
+}
+
 TEST_F(GlRendererTest, TheClippingPlaneCutsAwayTheSideBehindIt) {
   MeshRenderer& r = Box(Vec3(0.0f), Color::Red());
   r.gameObject().transform().SetLocalScale(Vec3(4.0f));
