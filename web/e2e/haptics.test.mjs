@@ -19,9 +19,18 @@ const WIN = [40, 60, 40, 60, 120];
 async function stubVibrate(page, { hidden = false, vibrate = true } = {}) {
   await page.addInitScript(({ hidden, vibrate }) => {
     window.__vibrations = [];
+    // When the animation frame that makes a call began: the game reads its clock there and spaces
+    // the ticks by it, while the call itself comes later in the frame, after however long the
+    // frame's work (or a busy machine) held it up.
+    window.__frameStart = 0;
+    const raf = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (cb) => raf((now) => {
+      window.__frameStart = performance.now();
+      cb(now);
+    });
     if (vibrate) {
       Navigator.prototype.vibrate = function (pattern) {
-        window.__vibrations.push({ t: performance.now(), pattern: [].concat(pattern) });
+        window.__vibrations.push({ t: performance.now(), frame: window.__frameStart, pattern: [].concat(pattern) });
         return true;
       };
     } else {
@@ -63,9 +72,12 @@ test('an autoplayed level vibrates by the table', { timeout: LEVEL_MS + TEST_MS 
   const ticks = calls.filter((c) => same(c.pattern, TICK));
   assert.ok(ticks.length >= 3, `wing ticks: ${ticks.length}`);
   for (let i = 1; i < ticks.length; ++i) {
-    // The game spaces them by its frames' real time; a call comes early in its frame (in the physics
-    // steps, before drawing), so the page's clock may see a few milliseconds less.
-    assert.ok(ticks[i].t - ticks[i - 1].t >= 90, `ticks ${i - 1} and ${i} ${ticks[i].t - ticks[i - 1].t} ms apart`);
+    // The game spaces them by its frames' real time, read as each frame begins: 100 ms by that clock
+    // (less a millisecond for where in the frame's first instant it is read). At the moment of the
+    // call the page's clock can see less: the call comes part-way through its frame.
+    const apart = ticks[i].frame - ticks[i - 1].frame;
+    assert.ok(apart >= 99, `ticks ${i - 1} and ${i} ${apart} ms apart by their frames ` +
+      `(${ticks[i].t - ticks[i - 1].t} ms by the calls)`);
   }
   const wins = calls.filter((c) => same(c.pattern, WIN)).length;
   const deaths = calls.filter((c) => same(c.pattern, STRONG)).length;
