@@ -110,19 +110,21 @@ void BM_PlayLayout1At720x1280(benchmark::State& state) {
   Game game(1);
   for (int i = 0; i < 180; ++i) game.Step();  // built, started, running
   int maxCalls = 0;
-  long long calls = 0, frames = 0, instances = 0;
+  long long calls = 0, frames = 0, instances = 0, triangles = 0;
   for (auto _ : state) {
     game.Step();
     game.Draw();
     maxCalls = std::max(maxCalls, game.renderer->stats().drawCalls);
     calls += game.renderer->stats().drawCalls;
     instances += game.renderer->stats().instances;
+    triangles += game.renderer->stats().triangles;
     ++frames;
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
   state.counters["draw_calls_max"] = maxCalls;
   state.counters["draw_calls_mean"] = static_cast<double>(calls) / static_cast<double>(std::max(frames, 1LL));
   state.counters["instances_mean"] = static_cast<double>(instances) / static_cast<double>(std::max(frames, 1LL));
+  state.counters["triangles_mean"] = static_cast<double>(triangles) / static_cast<double>(std::max(frames, 1LL));
   state.SetLabel(context.renderer());
 }
 BENCHMARK(BM_PlayLayout1At720x1280)->Unit(benchmark::kMillisecond)->MinTime(3.0);

@@ -375,6 +375,7 @@ void GlRenderer::DrawWorld(int width, int height) {
                               static_cast<GLsizei>(count));
       first += count;
       stats_.instances += static_cast<int>(count);
+      stats_.triangles += static_cast<long long>(part.indexCount / 3) * static_cast<long long>(count);
       ++stats_.drawCalls;
       ++stats_.worldBatches;
     }

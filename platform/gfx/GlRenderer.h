@@ -31,6 +31,7 @@ class GlRenderer {
     int drawCalls = 0;  // every draw call of the frame, sky and interface included
     int worldBatches = 0;
     int instances = 0;
+    long long triangles = 0;  // world triangles drawn (instances times their part's triangles)
     int uiCalls = 0;
   };
 
