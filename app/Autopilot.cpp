@@ -48,11 +48,6 @@ constexpr float GlidePerWing = 1.8f;
 
 float Heading(Vec3 from, Vec3 to) { return std::atan2(to.x - from.x, to.z - from.z) * RadToDeg; }
 
-bool Near2d(Vec3 a, Vec3 b, float reach) {
-  const float dx = a.x - b.x, dz = a.z - b.z;
-  return dx * dx + dz * dz <= reach * reach;
-}
-
 }  // namespace
 
 // ------------------------------------------------------------------------------- each frame
@@ -225,7 +220,8 @@ void Autopilot::CollectCourse(const SceneObject& world) {
 }
 
 namespace {
-// Whether the thing at `q` can be within `reach` of a point at `z` (the test of Near2d along z alone).
+// Whether the thing at `q` can be within `reach` of a point at `z`: dx * dx + dz * dz <= reach * reach
+// along z alone.
 bool ReachesZ(Vec3 q, float z, float reach) {
   const float dz = q.z - z;
   return dz * dz <= reach * reach;
@@ -305,29 +301,39 @@ float Autopilot::CourseHeading(SceneManager& session, SceneObject& player, float
     Row& row = rows_[static_cast<std::size_t>(i)];
     row.dz = static_cast<float>(i) * SampleStep;
     row.weight = 1.0f - 0.5f * row.dz / (LookAhead + RunOut);  // nearer matters more
-    for (std::vector<int>* list : {&row.traps, &row.enemies, &row.wings, &row.coins, &row.gates, &row.bumpers,
-                                   &row.boosters}) {
-      list->clear();
-    }
-    planner_.Cut(p.z + row.dz, row.roads);
+    for (std::vector<SpanAt>* list : {&row.traps, &row.gates, &row.bumpers, &row.boosters}) list->clear();
+    for (std::vector<PointAt>* list : {&row.enemies, &row.wings, &row.coins}) list->clear();
+    // Rows whose z meets the same near roads share their cross-section.
+    planner_.Cut(p.z + row.dz, row.roads, i > 1 ? &rows_[static_cast<std::size_t>(i) - 1].roads : nullptr);
     row.topAhead = CoursePlanner::Top(row.roads, p.x);
-    auto pick = [&](const std::vector<Thing>& things, std::vector<int>& out, auto reaches) {
+    const float z = row.roads.z;
+    // A box counts on a line where Covers(bounds, x, z, margin) holds: its z part is the row's test.
+    auto spans = [&](const std::vector<Thing>& things, std::vector<SpanAt>& out, float margin, auto also) {
       for (std::size_t t = 0; t < things.size(); ++t) {
-        if (reaches(things[t])) out.push_back(static_cast<int>(t));
+        const Bounds& b = things[t].bounds;
+        if (CoursePlanner::CoversZ(b, z, margin) && also(things[t])) {
+          out.push_back({static_cast<int>(t), b.min.x - margin, b.max.x + margin});
+        }
       }
     };
-    const float z = row.roads.z;
-    pick(traps, row.traps, [&](const Thing& t) {
-      return CoursePlanner::CoversZ(t.bounds, z, TrapMargin) && t.bounds.max.y > p.y - 3.0f;
-    });
-    pick(enemies, row.enemies, [&](const Thing& t) { return ReachesZ(t.position, z, EnemyReach); });
-    pick(wingsAhead, row.wings, [&](const Thing& t) { return ReachesZ(t.position, z, PickupReach); });
-    pick(coins, row.coins, [&](const Thing& t) { return ReachesZ(t.position, z, PickupReach); });
-    pick(gates, row.gates, [&](const Thing& t) { return CoursePlanner::CoversZ(t.bounds, z, -0.6f); });
-    if (chasersAbout) {
-      pick(bumpers, row.bumpers, [&](const Thing& t) { return CoursePlanner::CoversZ(t.bounds, z, -0.8f); });
-    }
-    pick(boosters, row.boosters, [&](const Thing& t) { return CoursePlanner::CoversZ(t.bounds, z, -0.8f); });
+    // A point counts on a line at x where (q.x - x)^2 + (q.z - z)^2 <= reach^2: the second square is
+    // the same on every line.
+    auto points = [&](const std::vector<Thing>& things, std::vector<PointAt>& out, float reach) {
+      for (std::size_t t = 0; t < things.size(); ++t) {
+        const Vec3 q = things[t].position;
+        if (!ReachesZ(q, z, reach)) continue;
+        const float dz = q.z - z;
+        out.push_back({static_cast<int>(t), q.x, dz * dz});
+      }
+    };
+    auto any = [](const Thing&) { return true; };
+    spans(traps, row.traps, TrapMargin, [&](const Thing& t) { return t.bounds.max.y > p.y - 3.0f; });
+    points(enemies, row.enemies, EnemyReach);
+    points(wingsAhead, row.wings, PickupReach);
+    points(coins, row.coins, PickupReach);
+    spans(gates, row.gates, -0.6f, any);
+    if (chasersAbout) spans(bumpers, row.bumpers, -0.8f, any);
+    spans(boosters, row.boosters, -0.8f, any);
   }
 
   float best = heading;
@@ -346,7 +352,6 @@ float Autopilot::CourseHeading(SceneManager& session, SceneObject& player, float
       const float dz = row.dz;
       // Along the aim line up to the aim point, then straight on.
       const float x = dz <= LookAhead ? p.x + (aim.x - p.x) * dz / LookAhead : aim.x;
-      const float z = row.roads.z;
       const float weight = row.weight;
       // Where no road lies under this z at all, the line crosses a gap whatever it does, and leaving
       // the road there is no fault.
@@ -375,41 +380,43 @@ float Autopilot::CourseHeading(SceneManager& session, SceneObject& player, float
           if (top < p.y - 1.0f && row.topAhead.value_or(-1e9f) > top + 1.0f) score -= 0.5f * weight;
         }
       }
-      for (int t : row.traps) {
-        if (CoursePlanner::Covers(traps[static_cast<std::size_t>(t)].bounds, x, z, TrapMargin)) trapped = true;
+      // The reach and cover tests, their z parts done once for the row (see above).
+      if (!trapped) {
+        for (const SpanAt& t : row.traps) {
+          if (x >= t.lo && x <= t.hi) trapped = true;
+        }
       }
-      for (int e : row.enemies) {
-        if (Near2d(enemies[static_cast<std::size_t>(e)].position, Vec3(x, 0.0f, z), EnemyReach)) score -= 8.0f * weight;
+      for (const PointAt& e : row.enemies) {
+        const float dx = e.x - x;
+        if (dx * dx + e.dzz <= EnemyReach * EnemyReach) score -= 8.0f * weight;
       }
-      for (int w : row.wings) {
-        if (!takenWing_[static_cast<std::size_t>(w)] &&
-            Near2d(wingsAhead[static_cast<std::size_t>(w)].position, Vec3(x, 0.0f, z), PickupReach)) {
-          takenWing_[static_cast<std::size_t>(w)] = 1;
+      for (const PointAt& w : row.wings) {
+        const float dx = w.x - x;
+        if (!takenWing_[static_cast<std::size_t>(w.index)] && dx * dx + w.dzz <= PickupReach * PickupReach) {
+          takenWing_[static_cast<std::size_t>(w.index)] = 1;
           score += 2.0f * weight;
         }
       }
-      for (int c : row.coins) {
-        if (!takenCoin_[static_cast<std::size_t>(c)] &&
-            Near2d(coins[static_cast<std::size_t>(c)].position, Vec3(x, 0.0f, z), PickupReach)) {
-          takenCoin_[static_cast<std::size_t>(c)] = 1;
+      for (const PointAt& c : row.coins) {
+        const float dx = c.x - x;
+        if (!takenCoin_[static_cast<std::size_t>(c.index)] && dx * dx + c.dzz <= PickupReach * PickupReach) {
+          takenCoin_[static_cast<std::size_t>(c.index)] = 1;
           score += 0.3f * weight;
         }
       }
-      for (int g : row.gates) {
-        if (!takenGate_[static_cast<std::size_t>(g)] &&
-            CoursePlanner::Covers(gates[static_cast<std::size_t>(g)].bounds, x, z, -0.6f)) {
-          takenGate_[static_cast<std::size_t>(g)] = 1;
+      for (const SpanAt& g : row.gates) {
+        if (!takenGate_[static_cast<std::size_t>(g.index)] && x >= g.lo && x <= g.hi) {
+          takenGate_[static_cast<std::size_t>(g.index)] = 1;
           // Far off, a gate is reached late just as well: the pickups on the way come first.
-          score += (dz <= LateTurn ? 0.8f : 0.1f) * gates[static_cast<std::size_t>(g)].value * weight;
+          score += (dz <= LateTurn ? 0.8f : 0.1f) * gates[static_cast<std::size_t>(g.index)].value * weight;
         }
       }
-      for (int b : row.bumpers) {
-        if (CoursePlanner::Covers(bumpers[static_cast<std::size_t>(b)].bounds, x, z, -0.8f)) score += 1.0f * weight;
+      for (const SpanAt& b : row.bumpers) {
+        if (x >= b.lo && x <= b.hi) score += 1.0f * weight;
       }
-      for (int b : row.boosters) {
-        if (!takenBoost_[static_cast<std::size_t>(b)] &&
-            CoursePlanner::Covers(boosters[static_cast<std::size_t>(b)].bounds, x, z, -0.8f)) {
-          takenBoost_[static_cast<std::size_t>(b)] = 1;
+      for (const SpanAt& b : row.boosters) {
+        if (!takenBoost_[static_cast<std::size_t>(b.index)] && x >= b.lo && x <= b.hi) {
+          takenBoost_[static_cast<std::size_t>(b.index)] = 1;
           score += (dz <= LateTurn ? 40.0f : 1.0f) * weight;
         }
       }

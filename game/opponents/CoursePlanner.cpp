@@ -27,11 +27,17 @@ void CoursePlanner::SelectNear(const Bounds& window, float topMin, float topMax)
 // two neighbouring edges the same roads hold every point, so a point exactly on an edge and each open
 // stretch between edges get their answer once; a look-up then walks the section's few edges instead
 // of testing every road for each of the many points a planner asks about.
-void CoursePlanner::Cut(float z, Section& s) const {
+void CoursePlanner::Cut(float z, Section& s, const Section* like) const {
   s.z = z;
   s.roads.clear();
   for (std::size_t r = 0; r < near_.size(); ++r) {
     if (z >= near_[r].min.z && z <= near_[r].max.z) s.roads.push_back(static_cast<int>(r));
+  }
+  if (like != nullptr && like != &s && like->roads == s.roads) {
+    s.edges = like->edges;
+    s.tops = like->tops;
+    s.covered = like->covered;
+    return;
   }
   s.edges.clear();
   for (int r : s.roads) {

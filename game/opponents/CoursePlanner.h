@@ -55,8 +55,10 @@ class CoursePlanner {
     return false;
   }
 
-  // Fills `s` with the near roads across z.
-  void Cut(float z, Section& s) const;
+  // Fills `s` with the near roads across z. Given `like`, a section of the same near roads cut at
+  // another z, a cut holding the very same roads takes its edges and tops from it instead of working
+  // them out again (they depend on the roads alone).
+  void Cut(float z, Section& s, const Section* like = nullptr) const;
   // The cell of `x` in the section when a road lies under it, else -1.
   static int Cell(const Section& s, float x) {
     // Few edges lie across a section: a walk from the left beats a binary search's guesses.
