@@ -19,7 +19,6 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/ComponentCast.h"
 
 namespace ff::app {
 
@@ -181,6 +180,31 @@ std::optional<Autopilot::Kind> Autopilot::KindOf(const SceneObject& o, const Col
   return std::nullopt;
 }
 
+namespace {
+template <class T>
+std::ptrdiff_t OffsetOf(T* cast, Component* c) {
+  return cast != nullptr ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(c) : 0;
+}
+}  // namespace
+
+const Autopilot::CastOf& Autopilot::CastsOf(Component* c) {
+  const std::type_info* type = &typeid(*c);
+  auto tell = [&](CastOf& entry) -> const CastOf& {
+    Collider* collider = dynamic_cast<Collider*>(c);
+    Enemy* enemy = dynamic_cast<Enemy*>(c);
+    entry = CastOf{type, collider != nullptr, enemy != nullptr, OffsetOf(collider, c), OffsetOf(enemy, c)};
+    return entry;
+  };
+  std::size_t slot = (reinterpret_cast<std::uintptr_t>(type) >> 4) % CastRoom;
+  for (std::size_t probe = 0; probe < CastRoom; ++probe, slot = (slot + 1) % CastRoom) {
+    CastOf& entry = casts_[slot];
+    if (entry.type == type) return entry;
+    if (entry.type == nullptr) return tell(entry);
+  }
+  // More kinds of component than the table has room for: this answer is not kept.
+  return tell(spare_);
+}
+
 void Autopilot::CollectCourse(const SceneObject& world) {
   // Colliders and enemies alike, in the order a depth-first search of the world gives them (the
   // scores below add up in that order); all lists keep their room from frame to frame.
@@ -194,8 +218,10 @@ void Autopilot::CollectCourse(const SceneObject& world) {
       const SceneObject* o = walk_.back();
       walk_.pop_back();
       for (const auto& c : o->components()) {
-        Collider* collider = ComponentCast<Collider>::Of(c.get());
-        Enemy* enemy = ComponentCast<Enemy>::Of(c.get());
+        const CastOf& cast = CastsOf(c.get());
+        char* at = reinterpret_cast<char*>(c.get());
+        Collider* collider = cast.collider ? reinterpret_cast<Collider*>(at + cast.colliderAt) : nullptr;
+        Enemy* enemy = cast.enemy ? reinterpret_cast<Enemy*>(at + cast.enemyAt) : nullptr;
         // Tags and names are the level's and do not change in play, so a collider's kind is told
         // once here; one of no kind scores nothing and is not looked at again.
         std::optional<Kind> kind;

@@ -5,7 +5,9 @@
 // scene and moves the finger. (PersonPlayer plays as a person does, from what the screen shows.)
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <typeinfo>
 #include <optional>
 #include <vector>
 
@@ -143,6 +145,18 @@ class Autopilot {
     Kind kind = Kind::Wing;
   };
   std::vector<Seen> course_;
+  // What each kind of component is to the walk above: a collider, an enemy or neither, told by its
+  // dynamic type once and looked up by that type's identity after (the walk meets every component of
+  // the world whenever the tree changes). A small open table; past its room, types are cast anew.
+  struct CastOf {
+    const std::type_info* type = nullptr;
+    bool collider = false, enemy = false;
+    std::ptrdiff_t colliderAt = 0, enemyAt = 0;  // the cast's offset from the component
+  };
+  static constexpr std::size_t CastRoom = 128;
+  CastOf casts_[CastRoom];
+  CastOf spare_;
+  const CastOf& CastsOf(Component* c);
   const SceneObject* courseOf_ = nullptr;
   std::uint64_t courseVersion_ = 0;
 };
