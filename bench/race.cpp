@@ -22,6 +22,9 @@
 #include <string>
 #include <vector>
 
+#include <linux/perf_event.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "app/Autopilot.h"
 #include "game/GameComponents.h"
@@ -135,7 +138,7 @@ double Percentile(const std::vector<double>& sorted, double p) {
 // The autopilot's own cost (it reads the scene before each frame) is timed apart from the frame.
 struct RunFigures {
   double playMedian = 0, playP99 = 0, playRatio = 0, allocsPerPlayFrame = 0, autopilotMean = 0, frameMean = 0,
-         realTime = 0, cpuMedian = 0, cpuP99 = 0, cpuRatio = 0;
+         realTime = 0, cpuMedian = 0, cpuP99 = 0, cpuRatio = 0, insnMedian = 0, insnP99 = 0, insnRatio = 0;
 };
 
 // The time this thread has run, in microseconds: a frame's cost without the time the machine's other
@@ -145,6 +148,42 @@ double ThreadMicros() {
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
 }
+// The instructions this thread has retired, from the processor's counter: the frame's work in a
+// measure the machine's load cannot move. Where the counter cannot be had (a virtual machine without
+// it, a kernel that forbids it), `available()` is false and the figures say so; there
+// scripts/frame-instructions.py counts the same frames' instructions under callgrind.
+class InstructionCounter {
+ public:
+  InstructionCounter() {
+    perf_event_attr attr{};
+    attr.type = PERF_TYPE_HARDWARE;
+    attr.size = sizeof(attr);
+    attr.config = PERF_COUNT_HW_INSTRUCTIONS;
+    attr.exclude_kernel = 1;
+    attr.exclude_hv = 1;
+    fd_ = static_cast<int>(syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
+    if (fd_ >= 0 && Read() < 0) {
+      close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~InstructionCounter() {
+    if (fd_ >= 0) close(fd_);
+  }
+  InstructionCounter(const InstructionCounter&) = delete;
+  InstructionCounter& operator=(const InstructionCounter&) = delete;
+  bool available() const { return fd_ >= 0; }
+  // The count so far, or -1 when there is no counter.
+  long long Read() const {
+    long long n = 0;
+    if (fd_ < 0 || read(fd_, &n, sizeof(n)) != static_cast<ssize_t>(sizeof(n))) return -1;
+    return n;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
 std::map<std::string, std::vector<RunFigures>>& Runs() {
   static std::map<std::string, std::vector<RunFigures>> runs;
   return runs;
@@ -154,7 +193,8 @@ void RunRace(benchmark::State& state, bool advanceLevels, bool autoplay = false)
   ff::bench::AllocationTrace::Configure();
   Race race(advanceLevels, autoplay);
   for (int i = 0; i < 30; ++i) race.Frame();  // the level is built, the first activations are done
-  std::vector<double> simMicros, buildMicros, playMicros, driveMicros, playCpuMicros;
+  std::vector<double> simMicros, buildMicros, playMicros, driveMicros, playCpuMicros, playInstructions;
+  const InstructionCounter counter;
   // What each simulated frame was doing, so the slowest 1% can be told apart at the end.
   struct FrameNote {
     double us;
@@ -170,6 +210,7 @@ void RunRace(benchmark::State& state, bool advanceLevels, bool autoplay = false)
   simMicros.reserve(1 << 16);
   playMicros.reserve(1 << 16);
   playCpuMicros.reserve(1 << 16);
+  playInstructions.reserve(1 << 16);
   driveMicros.reserve(1 << 16);
   buildMicros.reserve(64);
   long long steadyFrames = 0, steadyAllocs = 0, steadyFramesAllocating = 0;
@@ -185,11 +226,13 @@ void RunRace(benchmark::State& state, bool advanceLevels, bool autoplay = false)
     const bool play = race.session->state == ff::SceneState::InGame;
     const long long allocsBefore = ff::bench::allocations.load(std::memory_order_relaxed);
     ff::bench::AllocationTrace::BeginFrame();
+    const long long i0 = counter.Read();
     const double c0 = ThreadMicros();
     const auto t0 = std::chrono::steady_clock::now();
     race.engine.Frame(1.0 / 60.0);
     const auto t1 = std::chrono::steady_clock::now();
     const double cpu = ThreadMicros() - c0;
+    const long long instructions = counter.Read() - i0;
     const bool built = race.levelsBuilt != levels;
     ff::bench::AllocationTrace::EndFrame(play && !built, static_cast<long long>(simMicros.size() + buildMicros.size()));
     const long long allocs = ff::bench::allocations.load(std::memory_order_relaxed) - allocsBefore;
@@ -214,6 +257,7 @@ void RunRace(benchmark::State& state, bool advanceLevels, bool autoplay = false)
     }
     playMicros.push_back(us);
     playCpuMicros.push_back(cpu);
+    if (counter.available()) playInstructions.push_back(static_cast<double>(instructions));
     ++playFrames;
     playAllocs += allocs;
     if (allocs != 0) ++playFramesAllocating;
@@ -238,6 +282,7 @@ void RunRace(benchmark::State& state, bool advanceLevels, bool autoplay = false)
   std::sort(simMicros.begin(), simMicros.end());
   std::sort(playMicros.begin(), playMicros.end());
   std::sort(playCpuMicros.begin(), playCpuMicros.end());
+  std::sort(playInstructions.begin(), playInstructions.end());
   std::sort(driveMicros.begin(), driveMicros.end());
   const double p99Cut = Percentile(simMicros, 0.99);
   int top = 0, topEvents = 0, topNoStep = 0, topOneSub = 0, topFewSubs = 0, topManySubs = 0;
@@ -271,6 +316,9 @@ void RunRace(benchmark::State& state, bool advanceLevels, bool autoplay = false)
   f.cpuMedian = Percentile(playCpuMicros, 0.5);
   f.cpuP99 = Percentile(playCpuMicros, 0.99);
   f.cpuRatio = f.cpuMedian > 0.0 ? f.cpuP99 / f.cpuMedian : 0.0;
+  f.insnMedian = Percentile(playInstructions, 0.5);
+  f.insnP99 = Percentile(playInstructions, 0.99);
+  f.insnRatio = f.insnMedian > 0.0 ? f.insnP99 / f.insnMedian : 0.0;
   f.allocsPerPlayFrame = per(playAllocs, playFrames);
   f.autopilotMean = frames > 0 ? drive * 1e6 / frames : 0.0;
   f.frameMean = frames > 0 ? wall * 1e6 / frames : 0.0;
@@ -285,6 +333,7 @@ void RunRace(benchmark::State& state, bool advanceLevels, bool autoplay = false)
   state.counters["play_p99_us"] = f.playP99;
   state.counters["play_p99_over_median"] = f.playRatio;
   state.counters["play_cpu_p99_over_median"] = f.cpuRatio;
+  if (counter.available()) state.counters["play_instructions_p99_over_median"] = f.insnRatio;
   state.counters["allocs_per_play_frame"] = f.allocsPerPlayFrame;
   state.counters["play_frames_allocating"] = static_cast<double>(playFramesAllocating);
   state.counters["other_frames"] = static_cast<double>(otherFrames);
@@ -313,6 +362,13 @@ void RunRace(benchmark::State& state, bool advanceLevels, bool autoplay = false)
               playFramesAllocating, playEventAllocs, playEventFrames, simMicros.empty() ? 0.0 : simMicros.back());
   std::printf("  the same frames in this thread's processor time: median %.1f us, p99 %.1f us, p99/median %.2f\n",
               f.cpuMedian, f.cpuP99, f.cpuRatio);
+  if (counter.available()) {
+    std::printf("  the same frames in instructions: median %.0f, p99 %.0f, p99/median %.2f\n", f.insnMedian, f.insnP99,
+                f.insnRatio);
+  } else {
+    std::printf("  the same frames in instructions: no instruction counter on this machine "
+                "(scripts/frame-instructions.py counts them under callgrind)\n");
+  }
   std::printf("  apart: %lld other frames (menus, result screens, stages, transitions), %.2f allocations each; "
               "%zu construction frames (median %.1f us, max %.1f us), %.0f allocations each; %lld steady frames, "
               "%.4f allocations each; %d sessions\n",
@@ -375,6 +431,10 @@ void PrintMedians() {
                 med(&RunFigures::playRatio), med(&RunFigures::allocsPerPlayFrame));
     std::printf("; in processor time median %.1f us, p99 %.1f us, p99/median %.2f", med(&RunFigures::cpuMedian),
                 med(&RunFigures::cpuP99), med(&RunFigures::cpuRatio));
+    if (med(&RunFigures::insnMedian) > 0.0) {
+      std::printf("; in instructions median %.0f, p99 %.0f, p99/median %.2f", med(&RunFigures::insnMedian),
+                  med(&RunFigures::insnP99), med(&RunFigures::insnRatio));
+    }
     if (name == "autoplay") {
       std::printf("; autopilot %.1f us against the frame's %.1f us; %.0fx real time", med(&RunFigures::autopilotMean),
                   med(&RunFigures::frameMean), med(&RunFigures::realTime));
