@@ -205,34 +205,72 @@ const Autopilot::CastOf& Autopilot::CastsOf(Component* c) {
   return tell(spare_);
 }
 
+std::int32_t Autopilot::MarkOf(const SceneObject* o) const {
+  if (markAt_.empty()) return -1;
+  const std::size_t room = markAt_.size();
+  for (std::size_t slot = (reinterpret_cast<std::uintptr_t>(o) >> 4) & (room - 1);; slot = (slot + 1) & (room - 1)) {
+    const std::int32_t m = markAt_[slot];
+    if (m < 0 || marks_[static_cast<std::size_t>(m)].object == o) return m;
+  }
+}
+
+void Autopilot::Walk(const SceneObject& o) {
+  const std::int32_t last = MarkOf(&o);
+  if (last >= 0 && marks_[static_cast<std::size_t>(last)].version == o.treeVersion()) {
+    // Unchanged since the last walk: its entries and its subtree's marks, moved to where they go now.
+    const Mark& was = marks_[static_cast<std::size_t>(last)];
+    const std::uint32_t courseAt = static_cast<std::uint32_t>(nextCourse_.size());
+    const std::uint32_t marksAt = static_cast<std::uint32_t>(nextMarks_.size());
+    nextCourse_.insert(nextCourse_.end(), course_.begin() + was.courseBegin, course_.begin() + was.courseEnd);
+    for (std::uint32_t m = static_cast<std::uint32_t>(last); m < was.marksEnd; ++m) {
+      Mark mark = marks_[m];
+      mark.courseBegin = mark.courseBegin - was.courseBegin + courseAt;
+      mark.courseEnd = mark.courseEnd - was.courseBegin + courseAt;
+      mark.marksEnd = mark.marksEnd - static_cast<std::uint32_t>(last) + marksAt;
+      nextMarks_.push_back(mark);
+    }
+    return;
+  }
+  const std::size_t self = nextMarks_.size();
+  nextMarks_.push_back(Mark{&o, o.treeVersion(), static_cast<std::uint32_t>(nextCourse_.size()), 0, 0});
+  for (const auto& c : o.components()) {
+    const CastOf& cast = CastsOf(c.get());
+    char* at = reinterpret_cast<char*>(c.get());
+    Collider* collider = cast.collider ? reinterpret_cast<Collider*>(at + cast.colliderAt) : nullptr;
+    Enemy* enemy = cast.enemy ? reinterpret_cast<Enemy*>(at + cast.enemyAt) : nullptr;
+    // Tags and names are the level's and do not change in play, so a collider's kind is told
+    // once here; one of no kind scores nothing and is not looked at again.
+    std::optional<Kind> kind;
+    if (collider != nullptr) kind = KindOf(o, *collider);
+    if (!kind) collider = nullptr;
+    if (collider != nullptr || enemy != nullptr) {
+      nextCourse_.push_back(Seen{&o, c.get(), collider, enemy, kind.value_or(Kind::Wing)});
+    }
+  }
+  for (const Transform* child : o.transform().children()) Walk(child->gameObject());
+  nextMarks_[self].courseEnd = static_cast<std::uint32_t>(nextCourse_.size());
+  nextMarks_[self].marksEnd = static_cast<std::uint32_t>(nextMarks_.size());
+}
+
 void Autopilot::CollectCourse(const SceneObject& world) {
   // Colliders and enemies alike, in the order a depth-first search of the world gives them (the
   // scores below add up in that order); all lists keep their room from frame to frame.
   if (courseOf_ != &world || courseVersion_ != world.treeVersion()) {
     courseOf_ = &world;
     courseVersion_ = world.treeVersion();
-    course_.clear();
-    walk_.clear();
-    walk_.push_back(&world);
-    while (!walk_.empty()) {
-      const SceneObject* o = walk_.back();
-      walk_.pop_back();
-      for (const auto& c : o->components()) {
-        const CastOf& cast = CastsOf(c.get());
-        char* at = reinterpret_cast<char*>(c.get());
-        Collider* collider = cast.collider ? reinterpret_cast<Collider*>(at + cast.colliderAt) : nullptr;
-        Enemy* enemy = cast.enemy ? reinterpret_cast<Enemy*>(at + cast.enemyAt) : nullptr;
-        // Tags and names are the level's and do not change in play, so a collider's kind is told
-        // once here; one of no kind scores nothing and is not looked at again.
-        std::optional<Kind> kind;
-        if (collider != nullptr) kind = KindOf(*o, *collider);
-        if (!kind) collider = nullptr;
-        if (collider != nullptr || enemy != nullptr) {
-          course_.push_back(Seen{o, c.get(), collider, enemy, kind.value_or(Kind::Wing)});
-        }
-      }
-      const auto& children = o->transform().children();
-      for (auto it = children.rbegin(); it != children.rend(); ++it) walk_.push_back(&(*it)->gameObject());
+    nextCourse_.clear();
+    nextMarks_.clear();
+    Walk(world);
+    course_.swap(nextCourse_);
+    marks_.swap(nextMarks_);
+    // The table for the next walk, at most half full.
+    std::size_t room = 16;
+    while (room < 2 * marks_.size()) room *= 2;
+    markAt_.assign(room, -1);
+    for (std::size_t m = 0; m < marks_.size(); ++m) {
+      std::size_t slot = (reinterpret_cast<std::uintptr_t>(marks_[m].object) >> 4) & (room - 1);
+      while (markAt_[slot] >= 0) slot = (slot + 1) & (room - 1);
+      markAt_[slot] = static_cast<std::int32_t>(m);
     }
   }
   // What is inactive (or under something inactive) and what is being destroyed are not seen.

@@ -127,7 +127,6 @@ class Autopilot {
   };
   std::vector<Sighted> colliders_;
   std::vector<Enemy*> enemies_;
-  std::vector<const SceneObject*> walk_;
   // The look ahead's things and rows, kept with their room from frame to frame.
   std::vector<Thing> wingsAhead_, coins_, traps_, gates_, boosters_, bumpers_, enemiesAhead_;
   std::vector<Row> rows_;
@@ -145,6 +144,25 @@ class Autopilot {
     Kind kind = Kind::Wing;
   };
   std::vector<Seen> course_;
+  // The walk's marks, one per object it went into, in the order it met them: the object, its tree's
+  // version then, and where its subtree's entries lie in course_ and its descendants' marks in the
+  // list. A subtree whose version is unchanged since the last walk holds the same objects and
+  // components (versions come from one count of the scene's, and any object made, destroyed, moved
+  // or given or stripped of a component renews the version of it and all above it), so its entries
+  // and marks are taken from the last walk instead of walking it again.
+  struct Mark {
+    const SceneObject* object;
+    std::uint64_t version;
+    std::uint32_t courseBegin, courseEnd, marksEnd;
+  };
+  std::vector<Mark> marks_;
+  // The marks by object: an open table of indexes into marks_ (-1: empty), a power of two long.
+  std::vector<std::int32_t> markAt_;
+  // What a walk makes, from course_ and marks_ as the last walk left them; it replaces them after.
+  std::vector<Seen> nextCourse_;
+  std::vector<Mark> nextMarks_;
+  void Walk(const SceneObject& o);
+  std::int32_t MarkOf(const SceneObject* o) const;
   // What each kind of component is to the walk above: a collider, an enemy or neither, told by its
   // dynamic type once and looked up by that type's identity after (the walk meets every component of
   // the world whenever the tree changes). A small open table; past its room, types are cast anew.
