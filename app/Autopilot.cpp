@@ -365,39 +365,38 @@ float Autopilot::CourseHeading(SceneManager& session, SceneObject& player, float
     Row& row = rows_[static_cast<std::size_t>(i)];
     row.dz = static_cast<float>(i) * SampleStep;
     row.weight = 1.0f - 0.5f * row.dz / (LookAhead + RunOut);  // nearer matters more
-    for (std::vector<SpanAt>* list : {&row.traps, &row.gates, &row.bumpers, &row.boosters}) list->clear();
-    for (std::vector<PointAt>* list : {&row.enemies, &row.wings, &row.coins}) list->clear();
+    row.things.clear();
     // Rows whose z meets the same near roads share their cross-section.
     planner_.Cut(p.z + row.dz, row.roads, i > 1 ? &rows_[static_cast<std::size_t>(i) - 1].roads : nullptr);
     row.topAhead = CoursePlanner::Top(row.roads, p.x);
     const float z = row.roads.z;
     // A box counts on a line where Covers(bounds, x, z, margin) holds: its z part is the row's test.
-    auto spans = [&](const std::vector<Thing>& things, std::vector<SpanAt>& out, float margin, auto also) {
+    auto spans = [&](const std::vector<Thing>& things, Look look, float margin, auto also) {
       for (std::size_t t = 0; t < things.size(); ++t) {
         const Bounds& b = things[t].bounds;
         if (CoursePlanner::CoversZ(b, z, margin) && also(things[t])) {
-          out.push_back({static_cast<int>(t), b.min.x - margin, b.max.x + margin});
+          row.things.push_back({look, static_cast<int>(t), b.min.x - margin, b.max.x + margin});
         }
       }
     };
     // A point counts on a line at x where (q.x - x)^2 + (q.z - z)^2 <= reach^2: the second square is
     // the same on every line.
-    auto points = [&](const std::vector<Thing>& things, std::vector<PointAt>& out, float reach) {
+    auto points = [&](const std::vector<Thing>& things, Look look, float reach) {
       for (std::size_t t = 0; t < things.size(); ++t) {
         const Vec3 q = things[t].position;
         if (!ReachesZ(q, z, reach)) continue;
         const float dz = q.z - z;
-        out.push_back({static_cast<int>(t), q.x, dz * dz});
+        row.things.push_back({look, static_cast<int>(t), q.x, dz * dz});
       }
     };
     auto any = [](const Thing&) { return true; };
-    spans(traps, row.traps, TrapMargin, [&](const Thing& t) { return t.bounds.max.y > p.y - 3.0f; });
-    points(enemies, row.enemies, EnemyReach);
-    points(wingsAhead, row.wings, PickupReach);
-    points(coins, row.coins, PickupReach);
-    spans(gates, row.gates, -0.6f, any);
-    if (chasersAbout) spans(bumpers, row.bumpers, -0.8f, any);
-    spans(boosters, row.boosters, -0.8f, any);
+    spans(traps, Look::Trap, TrapMargin, [&](const Thing& t) { return t.bounds.max.y > p.y - 3.0f; });
+    points(enemies, Look::Enemy, EnemyReach);
+    points(wingsAhead, Look::Wing, PickupReach);
+    points(coins, Look::Coin, PickupReach);
+    spans(gates, Look::Gate, -0.6f, any);
+    if (chasersAbout) spans(bumpers, Look::Bumper, -0.8f, any);
+    spans(boosters, Look::Booster, -0.8f, any);
   }
 
   float best = heading;
@@ -445,43 +444,49 @@ float Autopilot::CourseHeading(SceneManager& session, SceneObject& player, float
         }
       }
       // The reach and cover tests, their z parts done once for the row (see above).
-      if (!trapped) {
-        for (const SpanAt& t : row.traps) {
-          if (x >= t.lo && x <= t.hi) trapped = true;
-        }
-      }
-      for (const PointAt& e : row.enemies) {
-        const float dx = e.x - x;
-        if (dx * dx + e.dzz <= EnemyReach * EnemyReach) score -= 8.0f * weight;
-      }
-      for (const PointAt& w : row.wings) {
-        const float dx = w.x - x;
-        if (!takenWing_[static_cast<std::size_t>(w.index)] && dx * dx + w.dzz <= PickupReach * PickupReach) {
-          takenWing_[static_cast<std::size_t>(w.index)] = 1;
-          score += 2.0f * weight;
-        }
-      }
-      for (const PointAt& c : row.coins) {
-        const float dx = c.x - x;
-        if (!takenCoin_[static_cast<std::size_t>(c.index)] && dx * dx + c.dzz <= PickupReach * PickupReach) {
-          takenCoin_[static_cast<std::size_t>(c.index)] = 1;
-          score += 0.3f * weight;
-        }
-      }
-      for (const SpanAt& g : row.gates) {
-        if (!takenGate_[static_cast<std::size_t>(g.index)] && x >= g.lo && x <= g.hi) {
-          takenGate_[static_cast<std::size_t>(g.index)] = 1;
-          // Far off, a gate is reached late just as well: the pickups on the way come first.
-          score += (dz <= LateTurn ? 0.8f : 0.1f) * gates[static_cast<std::size_t>(g.index)].value * weight;
-        }
-      }
-      for (const SpanAt& b : row.bumpers) {
-        if (x >= b.lo && x <= b.hi) score += 1.0f * weight;
-      }
-      for (const SpanAt& b : row.boosters) {
-        if (!takenBoost_[static_cast<std::size_t>(b.index)] && x >= b.lo && x <= b.hi) {
-          takenBoost_[static_cast<std::size_t>(b.index)] = 1;
-          score += (dz <= LateTurn ? 40.0f : 1.0f) * weight;
+      for (const SeenAt& t : row.things) {
+        const std::size_t n = static_cast<std::size_t>(t.index);
+        switch (t.look) {
+          case Look::Trap:
+            if (x >= t.a && x <= t.b) trapped = true;
+            break;
+          case Look::Enemy: {
+            const float dx = t.a - x;
+            if (dx * dx + t.b <= EnemyReach * EnemyReach) score -= 8.0f * weight;
+            break;
+          }
+          case Look::Wing: {
+            const float dx = t.a - x;
+            if (!takenWing_[n] && dx * dx + t.b <= PickupReach * PickupReach) {
+              takenWing_[n] = 1;
+              score += 2.0f * weight;
+            }
+            break;
+          }
+          case Look::Coin: {
+            const float dx = t.a - x;
+            if (!takenCoin_[n] && dx * dx + t.b <= PickupReach * PickupReach) {
+              takenCoin_[n] = 1;
+              score += 0.3f * weight;
+            }
+            break;
+          }
+          case Look::Gate:
+            if (!takenGate_[n] && x >= t.a && x <= t.b) {
+              takenGate_[n] = 1;
+              // Far off, a gate is reached late just as well: the pickups on the way come first.
+              score += (dz <= LateTurn ? 0.8f : 0.1f) * gates[n].value * weight;
+            }
+            break;
+          case Look::Bumper:
+            if (x >= t.a && x <= t.b) score += 1.0f * weight;
+            break;
+          case Look::Booster:
+            if (!takenBoost_[n] && x >= t.a && x <= t.b) {
+              takenBoost_[n] = 1;
+              score += (dz <= LateTurn ? 40.0f : 1.0f) * weight;
+            }
+            break;
         }
       }
     }

@@ -83,27 +83,25 @@ class Autopilot {
     Bounds bounds;
     float value = 0.0f;
   };
-  // A thing at a point as one sample sees it: its index in the frame's list, its x and the square of
-  // its distance along z from the sample (the part of a 2D reach test the same on every aim line).
-  struct PointAt {
-    int index;
-    float x, dzz;
-  };
-  // A box as one sample sees it: its extent across, margin included. A box is listed at a sample
-  // only when it holds the sample's z with that margin, so across is all that is left to test.
-  struct SpanAt {
-    int index;
-    float lo, hi;
+  // A thing as one sample sees it. A point (enemy, wing, coin): its x and the square of its distance
+  // along z from the sample, the part of a 2D reach test the same on every aim line. A box (trap,
+  // gate, bumper, booster): its extent across, margin included; a box is listed at a sample only
+  // when it holds the sample's z with that margin, so across is all that is left to test.
+  enum class Look : unsigned char { Trap, Enemy, Wing, Coin, Gate, Bumper, Booster };
+  struct SeenAt {
+    Look look;
+    int index;     // in the frame's list of its kind
+    float a, b;    // a point: x, dz * dz; a box: lo, hi
   };
   // One sample of the look ahead, at the same distance on every aim line: what can matter there.
-  // The roads and things listed are those whose extent along the course reaches the sample (in the
-  // order of the frame's lists), so each aim line tests only those, and only across.
+  // The roads and things listed are those whose extent along the course reaches the sample, the
+  // things kind by kind in the order above and each kind in the order of the frame's list (the
+  // order the scores add up in), so each aim line tests only those, and only across.
   struct Row {
     float dz = 0.0f, weight = 0.0f;
     std::optional<float> topAhead;  // the road top straight ahead of the runner here
     CoursePlanner::Section roads;   // the near roads across the course at this sample
-    std::vector<SpanAt> traps, gates, bumpers, boosters;
-    std::vector<PointAt> enemies, wings, coins;
+    std::vector<SeenAt> things;
   };
 
   Finger finger_;
