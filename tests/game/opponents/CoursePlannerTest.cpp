@@ -113,5 +113,29 @@ TEST_F(CoursePlannerTest, ASectionGivesTheHighestTopOnEachStretchAndMergesEdgesT
   EXPECT_EQ(CoursePlanner::Cell(s, 5.0f), -1);
 }
 
+TEST_F(CoursePlannerTest, ACutTakesAnotherSectionsEdgesOnlyWhenItHoldsTheSameRoads) {
+  // Two roads end at z = 10, a third runs on to z = 30: cuts at 2 and 8 hold the same roads, one at
+  // 20 holds only the long one, one at 40 none.
+  Lay({Road(0, 4, 0, 10, 0), Road(6, 9, 0, 10, 2), Road(-2, 12, 0, 30, 1)});
+  Bounds all;
+  all.min = Vec3(-100.0f);
+  all.max = Vec3(100.0f);
+  planner.SelectNear(all, -std::numeric_limits<float>::infinity(), 100.0f);
+  CoursePlanner::Section first, other, fresh;
+  planner.Cut(2.0f, first);
+  for (const float z : {8.0f, 20.0f, 40.0f}) {
+    planner.Cut(z, other, &first);
+    planner.Cut(z, fresh);
+    EXPECT_EQ(other.z, z);
+    EXPECT_EQ(other.roads, fresh.roads) << "z = " << z;
+    EXPECT_EQ(other.edges, fresh.edges) << "z = " << z;
+    EXPECT_EQ(other.tops, fresh.tops) << "z = " << z;
+    EXPECT_EQ(other.covered, fresh.covered) << "z = " << z;
+  }
+  // Given itself, a cut works its edges out anew.
+  planner.Cut(20.0f, first, &first);
+  EXPECT_EQ(first.edges, (std::vector<float>{-2, 12}));
+}
+
 }  // namespace
 }  // namespace ff
