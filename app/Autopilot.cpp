@@ -399,101 +399,150 @@ float Autopilot::CourseHeading(SceneManager& session, SceneObject& player, float
     spans(boosters, Look::Booster, -0.8f, any);
   }
 
-  float best = heading;
-  float bestScore = -1e30f;
+  // Every aim line is scored at once, row by row: a line's score takes the same steps in the same
+  // order as when each line walked all rows by itself (a row's roads, then its things in order), so
+  // it adds up to the same float. The lines' x at a row never decrease from left to right, so the
+  // lines a thing can count on are a run of neighbours, found by a search over the row's x.
+  constexpr int Lines = 2 * AimPoints + 1;
+  float aimX[Lines], headings[Lines], scores[Lines], xs[Lines];
+  bool trapped[Lines];
   for (int k = -AimPoints; k <= AimPoints; ++k) {
+    const int l = k + AimPoints;
     const Vec3 aim(p.x + static_cast<float>(k), p.y, p.z + LookAhead);
-    const float h = std::clamp(Heading(p, aim), -MaxHeading, MaxHeading);
-    float score = -0.04f * std::fabs(h) - 0.06f * std::fabs(h - heading);
-    takenWing_.assign(wingsAhead.size(), 0);
-    takenCoin_.assign(coins.size(), 0);
-    takenGate_.assign(gates.size(), 0);
-    takenBoost_.assign(boosters.size(), 0);
-    bool trapped = false;
-    for (int i = 1; i <= samples; ++i) {
-      const Row& row = rows_[static_cast<std::size_t>(i)];
-      const float dz = row.dz;
-      // Along the aim line up to the aim point, then straight on.
-      const float x = dz <= LookAhead ? p.x + (aim.x - p.x) * dz / LookAhead : aim.x;
-      const float weight = row.weight;
-      // Where no road lies under this z at all, the line crosses a gap whatever it does, and leaving
-      // the road there is no fault.
-      const CoursePlanner::Section& across = row.roads;
-      if (!across.roads.empty()) {
+    aimX[l] = aim.x;
+    headings[l] = std::clamp(Heading(p, aim), -MaxHeading, MaxHeading);
+    scores[l] = -0.04f * std::fabs(headings[l]) - 0.06f * std::fabs(headings[l] - heading);
+    trapped[l] = false;
+  }
+  // Taken marks, line by line: line l's mark of thing n is at l * (things of that kind) + n.
+  takenWing_.assign(Lines * wingsAhead.size(), 0);
+  takenCoin_.assign(Lines * coins.size(), 0);
+  takenGate_.assign(Lines * gates.size(), 0);
+  takenBoost_.assign(Lines * boosters.size(), 0);
+  for (int i = 1; i <= samples; ++i) {
+    const Row& row = rows_[static_cast<std::size_t>(i)];
+    const float dz = row.dz;
+    const float weight = row.weight;
+    // Along each aim line up to its aim point, then straight on.
+    for (int l = 0; l < Lines; ++l) xs[l] = dz <= LookAhead ? p.x + (aimX[l] - p.x) * dz / LookAhead : aimX[l];
+    // Where no road lies under this z at all, a line crosses a gap whatever it does, and leaving the
+    // road there is no fault.
+    const CoursePlanner::Section& across = row.roads;
+    if (!across.roads.empty()) {
+      for (int l = 0; l < Lines; ++l) {
+        const float x = xs[l];
+        float& score = scores[l];
         const int cell = CoursePlanner::Cell(across, x);
         if (cell < 0) {
           score -= 30.0f * weight;  // off the edge where the course goes on beside us
-        } else {
-          const float top = across.tops[static_cast<std::size_t>(cell)];
-          // Points on both sides that stay within the open stretch holding x lie on its road too.
-          float lo = std::numeric_limits<float>::infinity(), hi = -lo;
-          if (cell % 2 == 1) {
-            const std::size_t j = static_cast<std::size_t>(cell) / 2;
-            lo = across.edges[j];
-            hi = j + 1 < across.edges.size() ? across.edges[j + 1] : lo;
-          }
-          auto bothOnRoad = [&](float m) {
-            const float left = x - m, right = x + m;
-            if (left > lo && right < hi) return true;
-            return CoursePlanner::Cell(across, left) >= 0 && CoursePlanner::Cell(across, right) >= 0;
-          };
-          if (!bothOnRoad(RoadEdgeMargin)) score -= 6.0f * weight;
-          if (!bothOnRoad(2.5f)) score -= 0.5f * weight;
-          // Staying up high keeps the course ahead; a lower road taken early skips its pickups.
-          if (top < p.y - 1.0f && row.topAhead.value_or(-1e9f) > top + 1.0f) score -= 0.5f * weight;
+          continue;
         }
+        const float top = across.tops[static_cast<std::size_t>(cell)];
+        // Points on both sides that stay within the open stretch holding x lie on its road too.
+        float lo = std::numeric_limits<float>::infinity(), hi = -lo;
+        if (cell % 2 == 1) {
+          const std::size_t j = static_cast<std::size_t>(cell) / 2;
+          lo = across.edges[j];
+          hi = j + 1 < across.edges.size() ? across.edges[j + 1] : lo;
+        }
+        auto bothOnRoad = [&](float m) {
+          const float left = x - m, right = x + m;
+          if (left > lo && right < hi) return true;
+          return CoursePlanner::Cell(across, left) >= 0 && CoursePlanner::Cell(across, right) >= 0;
+        };
+        if (!bothOnRoad(RoadEdgeMargin)) score -= 6.0f * weight;
+        if (!bothOnRoad(2.5f)) score -= 0.5f * weight;
+        // Staying up high keeps the course ahead; a lower road taken early skips its pickups.
+        if (top < p.y - 1.0f && row.topAhead.value_or(-1e9f) > top + 1.0f) score -= 0.5f * weight;
       }
-      // The reach and cover tests, their z parts done once for the row (see above).
-      for (const SeenAt& t : row.things) {
-        const std::size_t n = static_cast<std::size_t>(t.index);
-        switch (t.look) {
-          case Look::Trap:
-            if (x >= t.a && x <= t.b) trapped = true;
-            break;
-          case Look::Enemy: {
-            const float dx = t.a - x;
-            if (dx * dx + t.b <= EnemyReach * EnemyReach) score -= 8.0f * weight;
-            break;
+    }
+    // The reach and cover tests, their z parts done once for the row (see above). A box counts on the
+    // lines whose x lies in [lo, hi]; a point can count only on lines within its reach and a little
+    // (0.01, far more than the rounding of the positions of a course) and is tested exactly there.
+    const float* const xBegin = xs;
+    const float* const xEnd = xs + Lines;
+    auto linesIn = [&](float from, float to) {
+      const int first = static_cast<int>(std::lower_bound(xBegin, xEnd, from) - xBegin);
+      const int last = static_cast<int>(std::upper_bound(xBegin, xEnd, to) - xBegin);
+      return std::pair<int, int>(first, last);
+    };
+    for (const SeenAt& t : row.things) {
+      const std::size_t n = static_cast<std::size_t>(t.index);
+      switch (t.look) {
+        case Look::Trap: {
+          const auto [first, last] = linesIn(t.a, t.b);
+          for (int l = first; l < last; ++l) trapped[l] = true;
+          break;
+        }
+        case Look::Enemy: {
+          const auto [first, last] = linesIn(t.a - EnemyReach - 0.01f, t.a + EnemyReach + 0.01f);
+          for (int l = first; l < last; ++l) {
+            const float dx = t.a - xs[l];
+            if (dx * dx + t.b <= EnemyReach * EnemyReach) scores[l] -= 8.0f * weight;
           }
-          case Look::Wing: {
-            const float dx = t.a - x;
-            if (!takenWing_[n] && dx * dx + t.b <= PickupReach * PickupReach) {
-              takenWing_[n] = 1;
-              score += 2.0f * weight;
+          break;
+        }
+        case Look::Wing: {
+          const auto [first, last] = linesIn(t.a - PickupReach - 0.01f, t.a + PickupReach + 0.01f);
+          for (int l = first; l < last; ++l) {
+            char& taken = takenWing_[static_cast<std::size_t>(l) * wingsAhead.size() + n];
+            const float dx = t.a - xs[l];
+            if (!taken && dx * dx + t.b <= PickupReach * PickupReach) {
+              taken = 1;
+              scores[l] += 2.0f * weight;
             }
-            break;
           }
-          case Look::Coin: {
-            const float dx = t.a - x;
-            if (!takenCoin_[n] && dx * dx + t.b <= PickupReach * PickupReach) {
-              takenCoin_[n] = 1;
-              score += 0.3f * weight;
+          break;
+        }
+        case Look::Coin: {
+          const auto [first, last] = linesIn(t.a - PickupReach - 0.01f, t.a + PickupReach + 0.01f);
+          for (int l = first; l < last; ++l) {
+            char& taken = takenCoin_[static_cast<std::size_t>(l) * coins.size() + n];
+            const float dx = t.a - xs[l];
+            if (!taken && dx * dx + t.b <= PickupReach * PickupReach) {
+              taken = 1;
+              scores[l] += 0.3f * weight;
             }
-            break;
           }
-          case Look::Gate:
-            if (!takenGate_[n] && x >= t.a && x <= t.b) {
-              takenGate_[n] = 1;
-              // Far off, a gate is reached late just as well: the pickups on the way come first.
-              score += (dz <= LateTurn ? 0.8f : 0.1f) * gates[n].value * weight;
-            }
-            break;
-          case Look::Bumper:
-            if (x >= t.a && x <= t.b) score += 1.0f * weight;
-            break;
-          case Look::Booster:
-            if (!takenBoost_[n] && x >= t.a && x <= t.b) {
-              takenBoost_[n] = 1;
-              score += (dz <= LateTurn ? 40.0f : 1.0f) * weight;
-            }
-            break;
+          break;
+        }
+        case Look::Gate: {
+          const auto [first, last] = linesIn(t.a, t.b);
+          for (int l = first; l < last; ++l) {
+            char& taken = takenGate_[static_cast<std::size_t>(l) * gates.size() + n];
+            if (taken) continue;
+            taken = 1;
+            // Far off, a gate is reached late just as well: the pickups on the way come first.
+            scores[l] += (dz <= LateTurn ? 0.8f : 0.1f) * gates[n].value * weight;
+          }
+          break;
+        }
+        case Look::Bumper: {
+          const auto [first, last] = linesIn(t.a, t.b);
+          for (int l = first; l < last; ++l) scores[l] += 1.0f * weight;
+          break;
+        }
+        case Look::Booster: {
+          const auto [first, last] = linesIn(t.a, t.b);
+          for (int l = first; l < last; ++l) {
+            char& taken = takenBoost_[static_cast<std::size_t>(l) * boosters.size() + n];
+            if (taken) continue;
+            taken = 1;
+            scores[l] += (dz <= LateTurn ? 40.0f : 1.0f) * weight;
+          }
+          break;
         }
       }
     }
-    if (trapped) score -= 1000.0f;
+  }
+  float best = heading;
+  float bestScore = -1e30f;
+  for (int l = 0; l < Lines; ++l) {
+    float score = scores[l];
+    if (trapped[l]) score -= 1000.0f;
     if (score > bestScore) {
       bestScore = score;
-      best = h;
+      best = headings[l];
     }
   }
   return best;
