@@ -429,10 +429,18 @@ float Autopilot::CourseHeading(SceneManager& session, SceneObject& player, float
     // road there is no fault.
     const CoursePlanner::Section& across = row.roads;
     if (!across.roads.empty()) {
+      // CoursePlanner::Cell for each line, its walk over the edges taken on from the last line's.
+      std::size_t after = 0;
+      const std::size_t edges = across.edges.size();
       for (int l = 0; l < Lines; ++l) {
         const float x = xs[l];
         float& score = scores[l];
-        const int cell = CoursePlanner::Cell(across, x);
+        while (after < edges && across.edges[after] <= x) ++after;
+        int cell = -1;
+        if (after > 0) {
+          const std::size_t c = across.edges[after - 1] == x ? 2 * (after - 1) : 2 * (after - 1) + 1;
+          if (across.covered[c]) cell = static_cast<int>(c);
+        }
         if (cell < 0) {
           score -= 30.0f * weight;  // off the edge where the course goes on beside us
           continue;
