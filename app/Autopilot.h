@@ -118,7 +118,7 @@ class Autopilot {
   Ref<SceneObject> roadsOf_;  // the level world the planner's roads belong to
   // The roads of the level world and those near the current look ahead.
   CoursePlanner planner_;
-  // Kept from frame to frame: the course's colliders and enemies, and the walk that finds them.
+  // Kept from frame to frame: the course's active colliders and enemies.
   struct Sighted {
     Collider* collider;
     Kind kind;
@@ -130,9 +130,9 @@ class Autopilot {
   std::vector<Row> rows_;
   std::vector<char> takenWing_, takenCoin_, takenGate_, takenBoost_;
   // Every collider and enemy under the level world, active or not, in the order a depth-first walk
-  // meets them: taken again only when the world's tree changes (an object or component made or
-  // destroyed, an object moved in the tree), so a frame in which nothing was made or moved filters
-  // this list by the active flags instead of walking the world and casting every component.
+  // meets them: walked again only when the world's tree changes (an object or component made or
+  // destroyed, an object moved in the tree), and then only where it changed, so a frame in which
+  // nothing was made or moved filters this list by the active flags instead of walking the world.
   // Colliders of no kind the look ahead scores (the roads, walls, the finish line) are left out.
   struct Seen {
     const SceneObject* object = nullptr;
@@ -163,7 +163,7 @@ class Autopilot {
   std::int32_t MarkOf(const SceneObject* o) const;
   // What each kind of component is to the walk above: a collider, an enemy or neither, told by its
   // dynamic type once and looked up by that type's identity after (the walk meets every component of
-  // the world whenever the tree changes). A small open table; past its room, types are cast anew.
+  // the subtrees that changed). A small open table; past its room, types are cast anew.
   struct CastOf {
     const std::type_info* type = nullptr;
     bool collider = false, enemy = false;
