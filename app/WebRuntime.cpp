@@ -4,17 +4,14 @@
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +40,8 @@
 #include "platform/gfx/GlRenderer.h"
 #include "platform/store/StoreFactory.h"
 #include "platform/store/web/LocalStorageStore.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/UiResources.h"
 #include "tools/sfx/SoundSet.h"
 #include "tools/sprites/SpriteSet.h"
 
@@ -51,6 +50,7 @@ extern "C" {
 void ff_web_resume_audio();
 void ff_web_suspend_audio();
 void ff_web_ready();
+void ff_web_mark(const char* phase);
 int ff_web_turned();
 void ff_web_renderer_name(char* out, int size);
 void ff_web_fail(const char* message);
@@ -62,7 +62,6 @@ namespace {
 
 constexpr const char* Canvas = "#canvas";
 // Where WebGame.cmake mounts the packed data.
-constexpr const char* GeneratedRoot = "/generated";
 constexpr const char* ResourcesRoot = "/resources";
 constexpr const char* FontPath = "/fonts/interface.ttf";
 // rAF comes 60, 90 or 120 times a second; the game asks for 60, so a callback that comes more than
@@ -87,11 +86,18 @@ struct WebGame {
   bool audioUnlocked = false;
   bool soundOn = false;  // what the sound contexts were last told
   bool announcedReady = false;
+  int framesToReady = 0;  // frames run before the level map was up
   // The sound clips still to be made, one a frame once the level map is up: no sound can play
   // before the page's first gesture anyway, and the map comes up sooner without them. Until its
   // samples come, a clip plays as silence.
   std::vector<std::pair<std::size_t, std::shared_ptr<AudioClip>>> pendingSounds;
   double soundsMs = 0.0;  // time spent making them
+  // The sprites, drawn when first drawn on screen; those the level map did not show, one a frame
+  // once it is up.
+  std::vector<std::shared_ptr<const Sprite>> pendingSprites;
+  double spritesMs = 0.0;  // time spent drawing them
+  int spritesBeforeMap = 0;
+  bool spritesAnnounced = false;
   bool started = false;  // the scene is set up (on a phone on its side, only once it is upright)
   bool failed = false;
   // The finger: a touch identifier, or the mouse (MouseFinger), or none.
@@ -267,6 +273,7 @@ bool Ready(Engine& engine) {
 
 void StartGame(WebGame& g);
 void MakeNextSound(WebGame& g);
+void MakeNextSprite(WebGame& g);
 
 void Tick(void*) {
   if (game == nullptr || game->failed) return;
@@ -291,14 +298,23 @@ void Tick(void*) {
     // A pause the host asked for holds the game as a hidden page does.
     const bool held = g.host && g.host->paused();
     if (held && g.finger != WebGame::NoFinger) FingerUp(g, g.finger, std::nullopt);
-    if (g.visible && g.upright && !held) g.runtime->RealFrame(real);
+    if (g.visible && g.upright && !held) {
+      g.runtime->RealFrame(real);
+      ff_web_mark("first frame run");
+    }
     // Under the turn screen nothing is seen: no drawing either.
-    if (g.upright) g.renderer->DrawFrame(g.canvasWidth, g.canvasHeight);
+    if (g.upright) {
+      g.renderer->DrawFrame(g.canvasWidth, g.canvasHeight);
+      ff_web_mark("first frame drawn");
+    }
+    ++g.framesToReady;
     if (!g.announcedReady && Ready(*g.engine)) {
       g.announcedReady = true;
+      std::printf("featherfall: the level map came in %d frames\n", g.framesToReady);
       ff_web_ready();
       if (g.host) g.host->GameReady();
     } else if (g.announcedReady) {
+      MakeNextSprite(g);
       MakeNextSound(g);
     }
   } catch (const std::exception& e) {
@@ -306,20 +322,42 @@ void Tick(void*) {
   }
 }
 
-void MakeFolder(const std::string& path) {
-  if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) throw std::runtime_error("cannot make " + path);
+// The sounds and sprites are made here, by the build's own generators, rather than downloaded: the
+// code is a few KB where the files were most of the data package.
+//
+// Every sprite as a deferred sprite where the interface looks for its file (Canvas/<name>): it is
+// drawn when the renderer first draws it, so the level map's first frames draw what the map shows
+// and nothing else; once the map is up, MakeNextSprite draws the rest (the result screens') one a
+// frame, so that none is left to cost a frame in play.
+void ProvideDeferredSprites(WebGame& g) {
+  Resources& resources = g.engine->Service<Resources>();
+  RegisterUiResources(resources);
+  for (std::size_t i = 0; i < sprites::SpriteSet::Count(); ++i) {
+    const std::string name = sprites::SpriteSet::Name(i);
+    auto sprite = Sprite::Deferred(name, sprites::SpriteSet::Width(i), sprites::SpriteSet::Height(i), [&g, i] {
+      const double started = emscripten_get_now();
+      std::vector<std::uint8_t> pixels = sprites::SpriteSet::Pixels(i);
+      g.spritesMs += emscripten_get_now() - started;
+      if (!g.announcedReady) ++g.spritesBeforeMap;
+      return pixels;
+    });
+    resources.Provide<Sprite>("Canvas/" + name, sprite);
+    g.pendingSprites.push_back(std::move(sprite));
+  }
 }
 
-// The sounds and sprites are made here, by the build's own generators, rather than downloaded: the
-// code is a few KB where the files were most of the data package. The sprites are on the level map,
-// so they are made before it, as files the resources read.
-void MakeGeneratedSprites() {
-  const std::string root = GeneratedRoot;
-  for (const char* sub : {"", "/Canvas"}) MakeFolder(root + sub);
-  const double started = emscripten_get_now();
-  const std::string failed = sprites::SpriteSet::WriteAll(root + "/Canvas", true);
-  if (!failed.empty()) throw std::runtime_error("cannot write " + failed);
-  std::printf("featherfall: sprites made in %.0f ms\n", emscripten_get_now() - started);
+void MakeNextSprite(WebGame& g) {
+  while (!g.pendingSprites.empty() && g.pendingSprites.front()->made()) g.pendingSprites.erase(g.pendingSprites.begin());
+  if (g.pendingSprites.empty()) {
+    if (!g.spritesAnnounced) {
+      g.spritesAnnounced = true;
+      std::printf("featherfall: sprites made in %.0f ms, %d of %zu as the level map first drew them, the rest one a frame after it\n",
+                  g.spritesMs, g.spritesBeforeMap, sprites::SpriteSet::Count());
+    }
+    return;
+  }
+  g.pendingSprites.front()->pixels();
+  g.pendingSprites.erase(g.pendingSprites.begin());
 }
 
 // Every sound clip as a pending clip where the game looks for its file (Sound/SFX/<name>), so that
@@ -351,13 +389,14 @@ void MakeNextSound(WebGame& g) {
 // localStorage, and the page's own services.
 GameRuntime::Platform WebPlatform(WebGame& g) {
   GameRuntime::Platform platform;
-  platform.resourceRoots = {GeneratedRoot, ResourcesRoot};
+  platform.resourceRoots = {ResourcesRoot};
   platform.installRecord = [&g](Engine& engine) -> KeyValueStore& {
     g.record = &StoreFactory::InstallBrowserRecord(engine, TextSink::StandardError());
     return *g.record;
   };
   platform.installServices = [&g](Engine& engine) {
     ProvidePendingSounds(g);
+    ProvideDeferredSprites(g);
     g.host = std::make_unique<WebHost>(engine);
     try {
       AudioOutput::Of(engine).UseMixer(std::make_unique<OpenAlMixer>());
@@ -372,10 +411,11 @@ GameRuntime::Platform WebPlatform(WebGame& g) {
 
 void StartGame(WebGame& g) {
   FitCanvas(g);
-  MakeGeneratedSprites();
   g.runtime->Init(WebPlatform(g));
+  ff_web_mark("scene");
   g.renderer = std::make_unique<GlRenderer>(*g.engine);
   g.renderer->DrawIntoWindow(true);
+  ff_web_mark("renderer");
   g.started = true;
 }
 
@@ -450,6 +490,7 @@ std::string WebStateJson(Engine& engine, const SessionResults& results, bool per
 
 int RunWeb(const Options& options) {
   // The page lives as long as the game: nothing here is ever torn down.
+  ff_web_mark("main");
   game = new WebGame();
   WebGame& g = *game;
   setenv("FF_FONT", FontPath, 1);
@@ -457,6 +498,7 @@ int RunWeb(const Options& options) {
     Fail("this browser cannot give the game WebGL2");
     return 1;
   }
+  ff_web_mark("context");
   try {
     // The page reads no script and records nothing: the autopilot (?autoplay=1) is its one player.
     GameRuntime::Players players;

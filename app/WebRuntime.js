@@ -38,6 +38,15 @@ mergeInto(LibraryManager.library, {
     stringToUTF8(name, out, size);
   },
 
+  // The moments of start-up, for the page's tests: window.featherfall.phases[name] = performance.now()
+  // when the game first reached it.
+  ff_web_mark: function(name) {
+    var api = window['featherfall'] = window['featherfall'] || {};
+    var phases = api['phases'] = api['phases'] || {};
+    var key = UTF8ToString(name);
+    if (!(key in phases)) phases[key] = performance.now();
+  },
+
   ff_web_ready: function() {
     var api = window['featherfall'] = window['featherfall'] || {};
     api['loadedAt'] = performance.now();

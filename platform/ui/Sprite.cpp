@@ -62,6 +62,28 @@ Sprite::Sprite(std::string name, int width, int height, std::vector<std::uint8_t
          "Sprite: pixel data does not match the size");
 }
 
+Sprite::Sprite(std::string name, int width, int height, std::function<std::vector<std::uint8_t>()> make)
+    : name_(std::move(name)), width_(width), height_(height), make_(std::move(make)) {
+  Expect(width_ > 0 && height_ > 0, "Sprite: an image needs a size");
+  Expect(static_cast<bool>(make_), "Sprite: a deferred image needs a way to make it");
+}
+
+std::shared_ptr<const Sprite> Sprite::Deferred(std::string name, int width, int height,
+                                               std::function<std::vector<std::uint8_t>()> make) {
+  return std::shared_ptr<const Sprite>(new Sprite(std::move(name), width, height, std::move(make)));
+}
+
+const std::vector<std::uint8_t>& Sprite::pixels() const {
+  if (make_) {
+    std::vector<std::uint8_t> made = make_();
+    Expect(made.size() == static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4u,
+           "Sprite: a deferred image was made at another size");
+    pixels_ = std::move(made);
+    make_ = nullptr;
+  }
+  return pixels_;
+}
+
 std::shared_ptr<const Sprite> Sprite::FromPng(const std::string& file, const std::string& bytes) {
   static constexpr unsigned char Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   if (bytes.size() < sizeof Signature || std::memcmp(bytes.data(), Signature, sizeof Signature) != 0) {

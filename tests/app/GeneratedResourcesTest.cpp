@@ -1,6 +1,6 @@
-// The sounds and sprites the web game makes at start-up: the same generators as the build's, every
-// file written, sprites stored uncompressed decoding to exactly the pixels of the compressed ones,
-// and a folder that cannot be written reported, not passed over.
+// The sounds and sprites the web game makes in the page: the same generators as the build's, every
+// file written, each made in memory exactly as its file holds it, and a folder that cannot be
+// written reported, not passed over.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,26 +33,28 @@ std::string Read(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-TEST(GeneratedResourcesTest, StoredSpritesDecodeToThePixelsOfCompressedOnes) {
-  TempDir compressed("sprites-z"), stored("sprites-s");
-  ASSERT_EQ(sprites::SpriteSet::WriteAll(compressed.path.string()), "");
-  ASSERT_EQ(sprites::SpriteSet::WriteAll(stored.path.string(), true), "");
-  int count = 0;
-  for (const auto& entry : fs::directory_iterator(compressed.path)) {
-    const std::string name = entry.path().filename().string();
-    const fs::path other = stored.path / name;
-    ASSERT_TRUE(fs::exists(other)) << name;
-    const auto a = Sprite::FromPng(name, Read(entry.path()));
-    const auto b = Sprite::FromPng(name, Read(other));
-    ASSERT_TRUE(a && b) << name;
-    EXPECT_EQ(a->width(), b->width()) << name;
-    EXPECT_EQ(a->height(), b->height()) << name;
-    EXPECT_TRUE(a->pixels() == b->pixels()) << name;
-    // Stored means larger: nothing was compressed.
-    EXPECT_GT(fs::file_size(other), fs::file_size(entry.path())) << name;
-    ++count;
+// The web build draws each sprite in memory, one at a time: each must be exactly the image its file
+// gives, byte for byte, at the size the set states without drawing it.
+TEST(GeneratedResourcesTest, EachSpriteDrawnInMemoryIsThePictureOfItsFile) {
+  TempDir dir("sprites");
+  ASSERT_EQ(sprites::SpriteSet::WriteAll(dir.path.string()), "");
+  ASSERT_EQ(sprites::SpriteSet::Count(), 21u);
+  std::size_t files = 0;
+  for (const auto& entry : fs::directory_iterator(dir.path)) {
+    EXPECT_EQ(entry.path().extension(), ".png");
+    ++files;
   }
-  EXPECT_EQ(count, 21);
+  EXPECT_EQ(files, sprites::SpriteSet::Count());
+  for (std::size_t i = 0; i < sprites::SpriteSet::Count(); ++i) {
+    const std::string name = sprites::SpriteSet::Name(i);
+    SCOPED_TRACE(name);
+    const auto file = Sprite::FromPng(name + ".png", Read(dir.path / (name + ".png")));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->width(), sprites::SpriteSet::Width(i));
+    EXPECT_EQ(file->height(), sprites::SpriteSet::Height(i));
+    EXPECT_TRUE(file->pixels() == sprites::SpriteSet::Pixels(i));
+  }
+  EXPECT_THROW(sprites::SpriteSet::Pixels(sprites::SpriteSet::Count()), std::out_of_range);
 }
 
 // The web build makes its clips in memory, one at a time: each must be exactly the clip its file
@@ -87,7 +89,6 @@ TEST(GeneratedResourcesTest, EverySoundIsWrittenAndAFolderThatCannotBeWrittenIsA
 
   const std::string missing = (dir.path / "no" / "such" / "folder").string();
   EXPECT_THROW(sfx::SoundSet::WriteAll(missing), std::runtime_error);
-  EXPECT_NE(sprites::SpriteSet::WriteAll(missing, true), "");
   EXPECT_NE(sprites::SpriteSet::WriteAll(missing), "");
 }
 

@@ -2,12 +2,8 @@
 #include "tools/sprites/Canvas2D.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <vector>
 
 #if defined(__GNUC__)
@@ -77,83 +73,10 @@ void Canvas2D::Erase(const Distance& shape) {
   });
 }
 
-namespace {
-
-// A byte at a time through a table: the stored image data of every sprite passes through here, at
-// start-up on the web.
-std::uint32_t Crc32(const unsigned char* p, std::size_t n, std::uint32_t crc = 0) {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-      std::uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
-      t[i] = c;
-    }
-    return t;
-  }();
-  crc = ~crc;
-  for (std::size_t i = 0; i < n; ++i) crc = (crc >> 8) ^ table[(crc ^ p[i]) & 0xffu];
-  return ~crc;
-}
-
-void Put32(std::vector<unsigned char>& v, std::uint32_t x) {
-  for (int s = 24; s >= 0; s -= 8) v.push_back(static_cast<unsigned char>(x >> s));
-}
-
-void Chunk(std::vector<unsigned char>& png, const char* type, const std::vector<unsigned char>& data) {
-  Put32(png, static_cast<std::uint32_t>(data.size()));
-  const std::size_t start = png.size();
-  png.insert(png.end(), type, type + 4);
-  png.insert(png.end(), data.begin(), data.end());
-  Put32(png, Crc32(&png[start], png.size() - start));
-}
-
-// A PNG whose image data is stored, not compressed: no encoder's search to pay for, and a decoder
-// reads it as fast. For sprites made and read back in the same run.
-bool WriteStoredPng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba) {
-  std::vector<unsigned char> raw;
-  raw.reserve(static_cast<std::size_t>(height) * (width * 4 + 1));
-  for (int y = 0; y < height; ++y) {
-    raw.push_back(0);  // filter: none
-    const auto row = rgba.begin() + static_cast<std::ptrdiff_t>(y) * width * 4;
-    raw.insert(raw.end(), row, row + width * 4);
-  }
-  std::vector<unsigned char> z = {0x78, 0x01};
-  std::uint32_t a = 1, b = 0;
-  for (unsigned char c : raw) {
-    a = (a + c) % 65521u;
-    b = (b + a) % 65521u;
-  }
-  for (std::size_t at = 0; at < raw.size() || at == 0; at += 65535) {
-    const std::size_t n = std::min<std::size_t>(65535, raw.size() - at);
-    z.push_back(at + n >= raw.size() ? 1 : 0);
-    z.push_back(static_cast<unsigned char>(n & 0xff));
-    z.push_back(static_cast<unsigned char>(n >> 8));
-    z.push_back(static_cast<unsigned char>(~n & 0xff));
-    z.push_back(static_cast<unsigned char>((~n >> 8) & 0xff));
-    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at), raw.begin() + static_cast<std::ptrdiff_t>(at + n));
-    if (n == 0) break;
-  }
-  Put32(z, (b << 16) | a);
-  std::vector<unsigned char> header;
-  Put32(header, static_cast<std::uint32_t>(width));
-  Put32(header, static_cast<std::uint32_t>(height));
-  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA, not interlaced
-  std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  Chunk(png, "IHDR", header);
-  Chunk(png, "IDAT", z);
-  Chunk(png, "IEND", {});
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "wb"), std::fclose);
-  const bool written = f && std::fwrite(png.data(), 1, png.size(), f.get()) == png.size();
-  return written && std::fclose(f.release()) == 0;
-}
-
-}  // namespace
-
-bool Canvas2D::Save(const std::string& path, Encoding encoding) const {
+std::vector<unsigned char> Canvas2D::Rgba8(Rows rows) const {
   std::vector<unsigned char> out(static_cast<std::size_t>(width_) * height_ * 4);
   for (int y = 0; y < height_; ++y) {
-    const int row = height_ - 1 - y;
+    const int row = rows == Rows::TopDown ? height_ - 1 - y : y;
     for (int x = 0; x < width_; ++x) {
       const float* p = &px_[(static_cast<std::size_t>(y) * width_ + x) * 4];
       unsigned char* o = &out[(static_cast<std::size_t>(row) * width_ + x) * 4];
@@ -165,7 +88,11 @@ bool Canvas2D::Save(const std::string& path, Encoding encoding) const {
       o[3] = static_cast<unsigned char>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f));
     }
   }
-  if (encoding == Encoding::Stored) return WriteStoredPng(path, width_, height_, out);
+  return out;
+}
+
+bool Canvas2D::Save(const std::string& path) const {
+  const std::vector<unsigned char> out = Rgba8(Rows::TopDown);
   return stbi_write_png(path.c_str(), width_, height_, 4, out.data(), width_ * 4) != 0;
 }
 

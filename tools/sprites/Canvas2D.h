@@ -30,10 +30,12 @@ class Canvas2D {
   // Cuts the shape out again (alpha only), for holes such as eye sockets or a key's bow.
   void Erase(const Distance& shape);
 
-  // Compressed for files that are kept; stored (larger, no time spent) for sprites read back at once.
-  enum class Encoding { Compressed, Stored };
+  // The picture as 8-bit straight-alpha RGBA, the bytes a PNG of it holds: rows top-down as PNG
+  // stores them, or bottom-up as a sprite keeps them.
+  enum class Rows { TopDown, BottomUp };
+  std::vector<unsigned char> Rgba8(Rows rows) const;
   // Writes a PNG (rows top-down, as PNG stores them); false when the file cannot be written.
-  bool Save(const std::string& path, Encoding encoding = Encoding::Compressed) const;
+  bool Save(const std::string& path) const;
 
   // --- shapes
   static Distance Circle(float cx, float cy, float r);

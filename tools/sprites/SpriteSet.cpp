@@ -1,8 +1,7 @@
 // The interface's images. Flat colours with a darker rim and a light top band read well on small phone screens and scale
 // cleanly, so every sprite follows that one style.
+#include <array>
 #include <cmath>
-#include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -142,43 +141,54 @@ void ProgressFill(Canvas2D& c) { c.Fill(Canvas2D::RoundedBox(128, 24, 122, 18, 1
 struct Entry {
   const char* name;
   int width, height;
-  std::function<void(Canvas2D&)> draw;
+  void (*draw)(Canvas2D&);
 };
 
+const std::array<Entry, 21> Entries = {{
+    {"levelCompleted", 128, 128, LevelCompleted},
+    {"levelNext", 128, 128, LevelNext},
+    {"levelCurrent", 128, 128, LevelCurrent},
+    {"coin", 128, 128, Coin},
+    {"key", 128, 128, Key},
+    {"skull", 128, 128, Skull},
+    {"chest", 128, 128, Chest},
+    {"shine", 256, 256, Shine},
+    {"finger", 128, 170, Finger},
+    {"arrow", 256, 64, Arrow},
+    {"area", 256, 128, Area},
+    {"infinity", 256, 128, Infinity},
+    {"buttonGreen", 256, 128, ButtonGreen},
+    {"buttonBlue", 256, 128, ButtonBlue},
+    {"buttonBg", 256, 256, ButtonBg},
+    {"titleBgSuccess", 512, 160, TitleBgSuccess},
+    {"titleBgFail", 512, 160, TitleBgFail},
+    {"collectibleBg", 256, 80, CollectibleBg},
+    {"rewardedIcon", 128, 128, RewardedIcon},
+    {"progressBg", 256, 48, ProgressBg},
+    {"progressFill", 256, 48, ProgressFill},
+}};
+
+const Entry& At(std::size_t i) { return Entries.at(i); }
+
+Canvas2D Drawn(const Entry& e) {
+  Canvas2D canvas(e.width, e.height);
+  e.draw(canvas);
+  return canvas;
+}
+
 }  // namespace
-}  // namespace ff::sprites
 
-namespace ff::sprites {
+std::size_t SpriteSet::Count() { return Entries.size(); }
+std::string SpriteSet::Name(std::size_t i) { return At(i).name; }
+int SpriteSet::Width(std::size_t i) { return At(i).width; }
+int SpriteSet::Height(std::size_t i) { return At(i).height; }
 
-std::string SpriteSet::WriteAll(const std::string& dir, bool stored) {
-  static const std::vector<Entry> entries = {
-      {"levelCompleted", 128, 128, LevelCompleted},
-      {"levelNext", 128, 128, LevelNext},
-      {"levelCurrent", 128, 128, LevelCurrent},
-      {"coin", 128, 128, Coin},
-      {"key", 128, 128, Key},
-      {"skull", 128, 128, Skull},
-      {"chest", 128, 128, Chest},
-      {"shine", 256, 256, Shine},
-      {"finger", 128, 170, Finger},
-      {"arrow", 256, 64, Arrow},
-      {"area", 256, 128, Area},
-      {"infinity", 256, 128, Infinity},
-      {"buttonGreen", 256, 128, ButtonGreen},
-      {"buttonBlue", 256, 128, ButtonBlue},
-      {"buttonBg", 256, 256, ButtonBg},
-      {"titleBgSuccess", 512, 160, TitleBgSuccess},
-      {"titleBgFail", 512, 160, TitleBgFail},
-      {"collectibleBg", 256, 80, CollectibleBg},
-      {"rewardedIcon", 128, 128, RewardedIcon},
-      {"progressBg", 256, 48, ProgressBg},
-      {"progressFill", 256, 48, ProgressFill},
-  };
-  for (const Entry& e : entries) {
-    Canvas2D canvas(e.width, e.height);
-    e.draw(canvas);
+std::vector<std::uint8_t> SpriteSet::Pixels(std::size_t i) { return Drawn(At(i)).Rgba8(Canvas2D::Rows::BottomUp); }
+
+std::string SpriteSet::WriteAll(const std::string& dir) {
+  for (const Entry& e : Entries) {
     const std::string path = dir + "/" + e.name + ".png";
-    if (!canvas.Save(path, stored ? Canvas2D::Encoding::Stored : Canvas2D::Encoding::Compressed)) return path;
+    if (!Drawn(e).Save(path)) return path;
   }
   return "";
 }

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import {
   siteUrl, launchPhone, waitReady, waitFor, state, touchDrag, headingDelta,
   recordUiStates, seenUiStates,
-  decodePng, distinctColours, PHONE, READY_MS, TEST_MS,
+  decodePng, distinctColours, startupPhases, PHONE, READY_MS, TEST_MS,
 } from './support.mjs';
 
 let server, phone, page, errors;
@@ -22,12 +22,13 @@ after(async () => {
 });
 
 test('the page loads with WebGL2 and no errors, and the level map comes up', { timeout: TEST_MS }, async () => {
-  // The sprites are made at start-up, the sounds one a frame once the map is up; the game says how
-  // long each took.
-  const made = [], sounds = [];
+  // The sprites are drawn as the level map first shows them and the rest one a frame once it is up,
+  // the sounds one a frame once it is up; the game says how long each took.
+  const made = [], sounds = [], frames = [];
   page.on('console', (m) => {
     if (/sprites made/.test(m.text())) made.push(m.text());
     if (/sounds made/.test(m.text())) sounds.push(m.text());
+    if (/level map came in/.test(m.text())) frames.push(m.text());
   });
   await page.goto(`${server.url}?seed=3`);
   const webgl2 = await page.evaluate(() => {
@@ -44,11 +45,15 @@ test('the page loads with WebGL2 and no errors, and the level map comes up', { t
   const loadedAt = await page.evaluate(() => window.featherfall.loadedAt);
   assert.equal(typeof loadedAt, 'number');
   assert.equal(sounds.length, 0, 'the sounds are made after the map is up, not before');
+  assert.equal(made.length, 0, 'the sprites the map does not show are made after it is up');
   const deadline = Date.now() + 20000;
-  while (sounds.length === 0 && Date.now() < deadline) await page.waitForTimeout(100);
-  console.log(`featherfall e2e: load -> interactive level map ${Math.round(loadedAt)} ms (${made.join('; ') || 'no start-up line'}; ` +
-    `then ${sounds.join('; ') || 'no sounds line'})`);
+  while ((sounds.length === 0 || made.length === 0) && Date.now() < deadline) await page.waitForTimeout(100);
+  console.log(`featherfall e2e: load -> interactive level map ${Math.round(loadedAt)} ms (${frames.join('; ') || 'no frames line'}; ` +
+    `then ${made.join('; ') || 'no sprites line'}; ${sounds.join('; ') || 'no sounds line'})`);
+  console.log(`featherfall e2e: start-up, ms from navigation: ${await startupPhases(page)}`);
   assert.equal(made.length, 1, 'the sprites are made once');
+  const [, before, all] = made[0].match(/(\d+) of (\d+) as the level map/) || [];
+  assert.ok(Number(before) > 0 && Number(before) < Number(all), `some sprites, not all, before the map: ${made[0]}`);
   assert.equal(sounds.length, 1, 'the sounds are made once, after the map');
   assert.ok(await page.evaluate(() => !!document.querySelector('link[rel="manifest"]')), 'the page links its manifest');
   assert.deepEqual(errors, []);

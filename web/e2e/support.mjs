@@ -57,6 +57,22 @@ function chromiumPath() {
   return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser']).toString().trim();
 }
 
+// Where a page's start-up went, as one line: when each game file had come down (the browser's
+// resource timing), then the moments the page and the game marked (window.featherfall.phases), in
+// order, and the level map's arrival, all in ms from navigation.
+export async function startupPhases(page) {
+  const { files, phases, ready } = await page.evaluate(() => ({
+    files: performance.getEntriesByType('resource')
+      .filter((e) => /featherfall[^/]*\.(js|wasm|data)$/.test(e.name))
+      .map((e) => ({ kind: e.name.replace(/.*\./, ''), start: e.startTime, end: e.responseEnd, bytes: e.transferSize })),
+    phases: window.featherfall.phases || {},
+    ready: window.featherfall.loadedAt,
+  }));
+  const parts = files.map((f) => `${f.kind} fetched ${Math.round(f.start)}-${Math.round(f.end)}`);
+  const marked = Object.entries(phases).sort((a, b) => a[1] - b[1]).map(([name, at]) => `${name} ${Math.round(at)}`);
+  return [...parts, ...marked, `ready ${Math.round(ready)}`].join(', ');
+}
+
 // A phone: portrait, touch, 3x pixels, on a profile of its own that is removed afterwards, with its
 // first page open and watched for errors.
 export async function launchPhone() {

@@ -1,8 +1,11 @@
 // Sprites decoded from PNG through the resource service; broken files name themselves.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "UiFixture.h"
 #include "platform/assets/ContentError.h"
@@ -167,6 +170,50 @@ TEST_F(SpriteTest, InactiveImagesOfAnInterfaceGetTheirSpritesAsItIsBuilt) {
     EXPECT_STREQ(e.what(), "sprite Canvas/nothing of Missing was not found");
   }
   EXPECT_THROW(made.transform().GetChild(2)->gameObject().SetActive(true), ContentError);
+}
+
+// The web build provides its sprites as deferred ones, drawn when first drawn on screen. Building an
+// interface of them, with hidden screens, and laying it out draws none; the first pixels() draws it,
+// once, exactly as made; a sprite whose drawing failed is drawn again when next asked for.
+TEST_F(SpriteTest, ADeferredSpriteIsDrawnWhenItsPixelsAreFirstAskedForAndOnce) {
+  int drawn = 0;
+  bool fail = false;
+  const std::vector<std::uint8_t> picture = {1, 2, 3, 4, 5, 6, 7, 8};  // 2 x 1
+  auto sprite = Sprite::Deferred("coin", 2, 1, [&] {
+    if (fail) throw std::runtime_error("no memory for it");
+    ++drawn;
+    return picture;
+  });
+  resources.Provide<Sprite>("Canvas/coin", sprite);
+  MakeCanvas(1080, 1920);
+  PrefabNode screen("Screen");
+  screen.AddComponent<Image>().spritePath = "Canvas/coin";
+  PrefabNode later("Later");
+  later.active = false;
+  later.AddComponent<Image>().spritePath = "Canvas/coin";
+  screen.children.push_back(std::move(later));
+  SceneObject& made = scene.Instantiate(Prefab(std::move(screen)), canvasObject);
+  ui().Layout();
+  EXPECT_EQ(made.GetComponent<Image>()->sprite, sprite);
+  EXPECT_EQ(made.transform().GetChild(0)->gameObject().GetComponent<Image>()->sprite, sprite);
+  EXPECT_FALSE(ui().drawList().empty());
+  EXPECT_EQ(sprite->size(), Vec2(2.0f, 1.0f));
+  EXPECT_EQ(drawn, 0);
+  EXPECT_FALSE(sprite->made());
+
+  fail = true;
+  EXPECT_THROW(sprite->pixels(), std::runtime_error);
+  EXPECT_FALSE(sprite->made());
+  fail = false;
+  EXPECT_EQ(sprite->pixels(), picture);
+  EXPECT_EQ(sprite->pixels(), picture);
+  EXPECT_TRUE(sprite->made());
+  EXPECT_EQ(drawn, 1);
+}
+
+TEST(DeferredSpriteTest, ADrawingOfAnotherSizeIsAProgrammingError) {
+  auto sprite = Sprite::Deferred("coin", 2, 2, [] { return std::vector<std::uint8_t>(8, 0); });
+  EXPECT_DEATH(sprite->pixels(), "made at another size");
 }
 
 }  // namespace
