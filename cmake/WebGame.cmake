@@ -64,11 +64,12 @@ function(ff_web_game target)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
     ${resource_files} ${FF_WEB_FONT_CUT} ${CMAKE_SOURCE_DIR}/app/WebRuntime.js ${CMAKE_SOURCE_DIR}/app/WebHost.js)
   target_link_libraries(${target} PRIVATE ff_sfx_set ff_sprite_set)
-  # Code that runs at start-up or while a level is built (the generators, resource loading) or
+  # Code that runs at start-up or while a level is built (the sound generator, resource loading) or
   # around the frame rather than in it (the front-end: set-up, events, the page's state, the test
   # autopilot): compiled for size. The engine's and the game's frame code stays at -O2; at -Os its
-  # math stops inlining and a frame is far slower.
-  foreach(once ff_sfx_set ff_sprite_set ff_assets ff_app)
+  # math stops inlining and a frame is far slower. So does the sprites' painter (three times slower
+  # at -Os), which draws what the level map shows before it can come up.
+  foreach(once ff_sfx_set ff_assets ff_app)
     if(TARGET ${once})
       target_compile_options(${once} PRIVATE -Os)
     endif()
