@@ -85,6 +85,7 @@ struct WebGame {
   bool upright = true;  // not a phone on its side (the page shows its turn screen then)
   bool audioUnlocked = false;
   bool soundOn = false;  // what the sound contexts were last told
+  bool soundInstalled = false;  // the OpenAL mixer (made once the level map is up)
   bool announcedReady = false;
   int framesToReady = 0;  // frames run before the level map was up
   // The sound clips still to be made, one a frame once the level map is up: no sound can play
@@ -274,6 +275,7 @@ bool Ready(Engine& engine) {
 void StartGame(WebGame& g);
 void MakeNextSound(WebGame& g);
 void MakeNextSprite(WebGame& g);
+void InstallSound(WebGame& g);
 
 void Tick(void*) {
   if (game == nullptr || game->failed) return;
@@ -313,6 +315,8 @@ void Tick(void*) {
       std::printf("featherfall: the level map came in %d frames\n", g.framesToReady);
       ff_web_ready();
       if (g.host) g.host->GameReady();
+    } else if (g.announcedReady && !g.soundInstalled) {
+      InstallSound(g);
     } else if (g.announcedReady) {
       MakeNextSprite(g);
       MakeNextSound(g);
@@ -373,6 +377,26 @@ void ProvidePendingSounds(WebGame& g) {
   }
 }
 
+// The page's sound: OpenAL over Web Audio, made once the level map is up. Making its AudioContext
+// is slow (75 - 150 ms in a headless browser), and nothing can be heard before the page's first
+// gesture anyway. Until then the game plays through the null mixer, which holds no voice: every
+// clip is still pending, and a mixer starts nothing for a clip without frames. The new context is
+// told at once what the page's state says (a gesture may have come before it).
+void InstallSound(WebGame& g) {
+  g.soundInstalled = true;
+  try {
+    AudioOutput::Of(*g.engine).UseMixer(std::make_unique<OpenAlMixer>());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "featherfall: no sound (%s); playing silently\n", e.what());
+    return;
+  }
+  if (g.soundOn) {
+    ff_web_resume_audio();
+  } else {
+    ff_web_suspend_audio();
+  }
+}
+
 void MakeNextSound(WebGame& g) {
   if (g.pendingSounds.empty()) return;
   const double started = emscripten_get_now();
@@ -398,11 +422,6 @@ GameRuntime::Platform WebPlatform(WebGame& g) {
     ProvidePendingSounds(g);
     ProvideDeferredSprites(g);
     g.host = std::make_unique<WebHost>(engine);
-    try {
-      AudioOutput::Of(engine).UseMixer(std::make_unique<OpenAlMixer>());
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "featherfall: no sound (%s); playing silently\n", e.what());
-    }
     InstallRenderer(engine);
     WebHaptics::InstallIfAvailable(engine);
   };

@@ -25,16 +25,20 @@ mergeInto(LibraryManager.library, {
     return api && api['turned'] && api['turned']() ? 1 : 0;
   },
 
-  // What WebGL2 draws with here (the GPU, or a rasteriser on the CPU), asked of a throwaway canvas:
-  // the game's canvas gets its antialiasing from the answer, and its context's attributes are fixed
+  // What WebGL2 draws with here (the GPU, or a rasteriser on the CPU): what the page found on its
+  // probe while the game came down (window.featherfall.renderer), else asked of a throwaway canvas.
+  // The game's canvas gets its antialiasing from the answer, and its context's attributes are fixed
   // by its first getContext. Empty where the browser does not say.
   ff_web_renderer_name: function(out, size) {
-    var name = '';
-    try {
-      var gl = document.createElement('canvas').getContext('webgl2');
-      var info = gl && gl.getExtension('WEBGL_debug_renderer_info');
-      if (gl) name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || '');
-    } catch (e) {}
+    var api = window['featherfall'];
+    var name = api && typeof api['renderer'] === 'string' ? api['renderer'] : '';
+    if (!name) {
+      try {
+        var gl = document.createElement('canvas').getContext('webgl2');
+        var info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+        if (gl) name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || '');
+      } catch (e) {}
+    }
     stringToUTF8(name, out, size);
   },
 
