@@ -101,3 +101,12 @@ test('a screenshot of play shows a picture', { timeout: TEST_MS }, async () => {
   const colours = distinctColours(image);
   assert.ok(colours >= 64, `${colours} distinct colours`);
 });
+
+test('a reload comes up again from what the first visit kept, its start-up printed', { timeout: TEST_MS }, async () => {
+  await page.reload();
+  const ready = await waitReady(page, READY_MS);
+  assert.equal(ready.ready, true);
+  const loadedAt = await page.evaluate(() => window.featherfall.loadedAt);
+  console.log(`featherfall e2e: reload -> interactive level map ${Math.round(loadedAt)} ms; ms from navigation: ${await startupPhases(page)}`);
+  assert.deepEqual(errors, []);
+});
