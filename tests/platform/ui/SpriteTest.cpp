@@ -211,10 +211,12 @@ TEST_F(SpriteTest, ADeferredSpriteIsDrawnWhenItsPixelsAreFirstAskedForAndOnce) {
   EXPECT_EQ(drawn, 1);
 }
 
+#if GTEST_HAS_DEATH_TEST
 TEST(DeferredSpriteTest, ADrawingOfAnotherSizeIsAProgrammingError) {
   auto sprite = Sprite::Deferred("coin", 2, 2, [] { return std::vector<std::uint8_t>(8, 0); });
   EXPECT_DEATH(sprite->pixels(), "made at another size");
 }
+#endif
 
 }  // namespace
 }  // namespace ff::test
