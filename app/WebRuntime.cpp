@@ -4,6 +4,7 @@
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -300,16 +301,17 @@ void Tick(void*) {
     // A pause the host asked for holds the game as a hidden page does.
     const bool held = g.host && g.host->paused();
     if (held && g.finger != WebGame::NoFinger) FingerUp(g, g.finger, std::nullopt);
+    const bool first = g.framesToReady == 0;
     if (g.visible && g.upright && !held) {
       g.runtime->RealFrame(real);
-      ff_web_mark("first frame run");
+      if (first) ff_web_mark("first frame run");
     }
     // Under the turn screen nothing is seen: no drawing either.
     if (g.upright) {
       g.renderer->DrawFrame(g.canvasWidth, g.canvasHeight);
-      ff_web_mark("first frame drawn");
+      if (first) ff_web_mark("first frame drawn");
     }
-    ++g.framesToReady;
+    if (!g.announcedReady) ++g.framesToReady;
     if (!g.announcedReady && Ready(*g.engine)) {
       g.announcedReady = true;
       std::printf("featherfall: the level map came in %d frames\n", g.framesToReady);
