@@ -411,8 +411,8 @@ void MakeNextSound(WebGame& g) {
   }
 }
 
-// The page's platform for the runtime core: the packed and the generated resources, the record in
-// localStorage, and the page's own services.
+// The page's platform for the runtime core: the packed resources and those made in memory, the
+// record in localStorage, and the page's own services.
 GameRuntime::Platform WebPlatform(WebGame& g) {
   GameRuntime::Platform platform;
   platform.resourceRoots = {ResourcesRoot};

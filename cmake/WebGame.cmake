@@ -4,8 +4,8 @@
 # What goes in and why:
 #  - the hand-written resources and the interface font, preloaded into featherfall.data and mounted
 #    where the runtime looks (/resources, /fonts); the generated sounds and sprites are not packed:
-#    the game links their generators and makes them in /generated at start-up (WebRuntime), which is
-#    far less to download than the files;
+#    the game links their generators and makes them in memory as it needs them (WebRuntime), which
+#    is far less to download than the files;
 #  - memory that grows with the level instead of a fixed guess;
 #  - our own page (web/index.html), so only .js is emitted; the page's Module supplies the canvas,
 #    the loading bar and the error message;
