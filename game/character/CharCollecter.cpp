@@ -21,7 +21,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
-#include "platform/physics/ComponentCast.h"
+#include "platform/core/ComponentCast.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/Tweens.h"
 

@@ -12,7 +12,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/ComponentCast.h"
+#include "platform/core/ComponentCast.h"
 
 namespace ff {
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentCast.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 
@@ -57,7 +58,7 @@ class SceneObject final : public Object {
   T* GetComponent() const {
     for (const auto& c : components_) {
       if (c->destroyed_) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (T* t = ComponentCast<T>::Of(c.get())) return t;
     }
     return nullptr;
   }
@@ -66,7 +67,7 @@ class SceneObject final : public Object {
     std::vector<T*> out;
     for (const auto& c : components_) {
       if (c->destroyed_) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (T* t = ComponentCast<T>::Of(c.get())) out.push_back(t);
     }
     return out;
   }

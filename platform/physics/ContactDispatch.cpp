@@ -6,7 +6,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
-#include "platform/physics/ComponentCast.h"
+#include "platform/core/ComponentCast.h"
 
 namespace ff {
 

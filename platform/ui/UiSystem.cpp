@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/core/ComponentCast.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
@@ -149,11 +150,11 @@ void UiSystem::LayoutChildren(SceneObject& parent, const Rect& parentRect, const
 
 void UiSystem::Collect(SceneObject& object, const Rect& rect, const Affine2D& toScreen) {
   for (const auto& c : object.components()) {
-    auto* g = dynamic_cast<Graphic*>(c.get());
+    Graphic* g = ComponentCast<Graphic>::Of(c.get());
     if (g == nullptr || !g->isActiveAndEnabled()) continue;
     UiDrawItem item;
-    item.image = dynamic_cast<const Image*>(g);
-    item.text = item.image == nullptr ? dynamic_cast<const Text*>(g) : nullptr;
+    item.image = ComponentCast<Image>::Of(c.get());
+    item.text = item.image == nullptr ? ComponentCast<Text>::Of(c.get()) : nullptr;
     item.rect = rect;
     item.toScreen = toScreen;
     if (item.image != nullptr || item.text != nullptr) (inOnTop_ ? onTopDraw_ : drawList_).push_back(item);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "PhysicsFixture.h"
-#include "platform/physics/ComponentCast.h"
+#include "platform/core/ComponentCast.h"
 
 namespace ff::test {
 namespace {
