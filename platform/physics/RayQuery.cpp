@@ -50,20 +50,32 @@ int RayQuery::Cast(StaticGrid& statics, const Vec3& origin, const Vec3& dir, flo
   if (!bodiesValid_) {
     bodies_.clear();
     for (int bi = 0; bi < table_.bodySlots(); ++bi) {
-      for (int ci : table_.body(bi).colliders) bodies_.push_back(BodyShape{table_.collider(ci).transform, 0, ci, Bounds{}, false});
+      const BodyRecord& be = table_.body(bi);
+      for (int ci : be.colliders) bodies_.push_back(BodyShape{table_.collider(ci).transform, be.body, 0, ci, Bounds{}, false});
     }
     bodiesValid_ = true;
   }
+  // A short ray (a runner's look at the ground) also sees its segment's box, a margin wider than
+  // rounding could reach: a shape whose bounds miss it cannot be hit within reach, and the box is
+  // told apart by a few compares where the slab test takes divisions' worth of work per axis.
+  constexpr float Margin = 0.05f;
+  const bool boxed = reach < 1e6f;
+  const Vec3 far = origin + dir * (boxed ? reach : 0.0f);
+  const Vec3 segLo = glm::min(origin, far) - Vec3(Margin), segHi = glm::max(origin, far) + Vec3(Margin);
+  auto outsideSegment = [&](const Bounds& b) {
+    return boxed && (b.max.x < segLo.x || b.min.x > segHi.x || b.max.z < segLo.z || b.min.z > segHi.z ||
+                     b.max.y < segLo.y || b.min.y > segHi.y);
+  };
   for (BodyShape& r : bodies_) {
     // Skipped before its shape is looked at: that look is what the skip saves.
-    if (skipNonColliding && !table_.body(table_.collider(r.slot).body).body->detectCollisions()) continue;
+    if (skipNonColliding && !r.body->detectCollisions()) continue;
     if (!r.current || r.t->poseVersion() != r.version) {
       table_.RefreshShape(r.slot);
       r.version = r.t->poseVersion();
       r.bounds = table_.collider(r.slot).shape.bounds;
       r.current = true;
     }
-    if (!plainlyMissed(r.bounds)) test(r.slot);
+    if (!outsideSegment(r.bounds) && !plainlyMissed(r.bounds)) test(r.slot);
   }
   // Nearest first, ties in the order found. An insertion sort: the lists are short, and a stable
   // library sort would take a buffer from the heap on every ray.

@@ -13,6 +13,7 @@
 namespace ff {
 
 class BodyTable;
+class Rigidbody;
 class StaticGrid;
 class Transform;
 
@@ -32,8 +33,11 @@ class RayQuery {
  private:
   // A body collider as the ray casts last saw it: its bounds hold while the transform's pose version
   // is the same.
+  // The body is kept beside it (records are made afresh when colliders change hands), so the
+  // rays' per-shape test reads this record, the body's flag and the transform's version only.
   struct BodyShape {
     const Transform* t = nullptr;
+    const Rigidbody* body = nullptr;
     std::uint32_t version = 0;
     int slot = -1;
     Bounds bounds;
