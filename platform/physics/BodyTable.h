@@ -4,6 +4,8 @@
 // takes it afresh only when its transform's pose has changed.
 #pragma once
 
+#include <vector>
+
 #include "platform/core/SlotPool.h"
 #include "platform/physics/BodyRecord.h"
 #include "platform/physics/ColliderRecord.h"
@@ -14,6 +16,9 @@ class BodyTable {
  public:
   SlotPool<ColliderRecord, FirstSlot::Used> colliders;
   SlotPool<BodyRecord, FirstSlot::Used> bodies;
+  // The slots that hold a body, in slot order: the step's passes over the bodies walk these, and
+  // the table's given-up slots (pooled objects put away, bodies removed) cost them nothing.
+  std::vector<int> live;
 
   int colliderSlots() const { return static_cast<int>(colliders.size()); }
   int bodySlots() const { return static_cast<int>(bodies.size()); }

@@ -45,9 +45,9 @@ bool BroadPhase::PathIsClear(int bodySlot, float dt, StaticGrid& statics, RestTr
     for (int ri : scratch_) {
       if (path.Overlaps(table_.collider(ri).shape.bounds)) return false;
     }
-    for (int bj = 0; bj < table_.bodySlots(); ++bj) {
+    for (int bj : table_.live) {
       const Rigidbody* o = table_.body(bj).body;
-      if (bj == bodySlot || o == nullptr || !o->detectCollisions() || rest.resting(bj)) continue;
+      if (bj == bodySlot || !o->detectCollisions() || rest.resting(bj)) continue;
       for (int cj : table_.body(bj).colliders) {
         if (path.Overlaps(SweptBounds(cj, o->velocity(), dt))) return false;
       }
@@ -63,10 +63,11 @@ void BroadPhase::BeginStep(const RestTracker& rest) {
   awakeKinematic_.clear();
   const int bodies = table_.bodySlots();
   activeOf_.assign(table_.colliders.size(), -1);
+  // Only the slots of bodies have entries, so only theirs are read below and in TestPairs.
   bodyEnd_.assign(static_cast<std::size_t>(bodies), 0);
-  for (int bi = 0; bi < bodies; ++bi) {
+  for (int bi : table_.live) {
     Rigidbody* b = table_.body(bi).body;
-    if (b != nullptr && b->detectCollisions()) {
+    if (b->detectCollisions()) {
       for (int ci : table_.body(bi).colliders) {
         const int at = static_cast<int>(active_.size());
         activeOf_[ci] = at;

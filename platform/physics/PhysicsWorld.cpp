@@ -75,6 +75,7 @@ void PhysicsWorld::SizeScratch() {
   table_.colliders.KeepFreeRoom();
   table_.bodies.KeepFreeRoom();
   moves_.reserve(bodies);
+  table_.live.reserve(bodies);
   rest_.Reserve(bodies);
   broad_.Reserve(bodies, colliders);
   statics_.Reserve(colliders);
@@ -116,6 +117,7 @@ void PhysicsWorld::Register(Rigidbody& b) {
   record.colliders.clear();
   if (record.colliders.capacity() < 4) record.colliders.reserve(4);
   record.restReady = false;
+  table_.live.insert(std::lower_bound(table_.live.begin(), table_.live.end(), slot), slot);
   b.world_ = this;
   b.slot_ = slot;
   // Only colliders on its object or below it can change hands: they are looked up again.
@@ -146,6 +148,7 @@ void PhysicsWorld::Unregister(Rigidbody& b) {
   record.body = nullptr;
   record.colliders.clear();
   record.restReady = false;
+  table_.live.erase(std::lower_bound(table_.live.begin(), table_.live.end(), b.slot_));
   table_.bodies.Release(static_cast<std::uint32_t>(b.slot_));
   b.world_ = nullptr;
   b.slot_ = -1;
@@ -278,9 +281,8 @@ void PhysicsWorld::Step(float dt) {
 int PhysicsWorld::Integrate(float dt) {
   const int bodies = table_.bodySlots();
   moves_.assign(static_cast<std::size_t>(bodies), 1);
-  for (int bi = 0; bi < bodies; ++bi) {
+  for (int bi : table_.live) {
     Rigidbody* b = table_.body(bi).body;
-    if (b == nullptr) continue;
     if (!b->isKinematic()) {
       Vec3 v = b->velocity_ + (b->pendingAcceleration_ + (b->useGravity() ? gravity_ : Vec3(0.0f))) * dt;
       Vec3 w = b->angularVelocity_ + b->pendingAngularAcceleration_ * dt;
@@ -305,7 +307,7 @@ int PhysicsWorld::Integrate(float dt) {
   rest_.Find(step_, statics_.changedSinceStep(), BroadPhase::ContactOffset);
   rest_.UpdateGrid();
   int subSteps = 1;
-  for (int bi = 0; bi < bodies; ++bi) {
+  for (int bi : table_.live) {
     if (moves_[bi] > 1 && broad_.PathIsClear(bi, dt, statics_.grid(), rest_)) moves_[bi] = 1;
     subSteps = std::max(subSteps, moves_[bi]);
   }
@@ -314,10 +316,10 @@ int PhysicsWorld::Integrate(float dt) {
 }
 
 void PhysicsWorld::MoveBodies(int sub, int subSteps, float dt) {
-  for (int bi = 0; bi < table_.bodySlots(); ++bi) {
+  // A given-up slot is never marked moved (BeginStep clears them all), so only bodies are visited.
+  for (int bi : table_.live) {
     Rigidbody* b = table_.body(bi).body;
     broad_.SetMoved(bi, false);
-    if (b == nullptr) continue;
     // A body with m of the step's n sub-steps moves on those where its share of time ticks over;
     // its last move always falls on the step's last sub-step.
     const int m = moves_[bi];

@@ -49,7 +49,7 @@ int RayQuery::Cast(StaticGrid& statics, const Vec3& origin, const Vec3& dir, flo
   // Body shapes may have moved since the step (the game moves its objects in its callbacks).
   if (!bodiesValid_) {
     bodies_.clear();
-    for (int bi = 0; bi < table_.bodySlots(); ++bi) {
+    for (int bi : table_.live) {
       const BodyRecord& be = table_.body(bi);
       for (int ci : be.colliders) bodies_.push_back(BodyShape{table_.collider(ci).transform, be.body, 0, ci, Bounds{}, false});
     }

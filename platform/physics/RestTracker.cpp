@@ -18,10 +18,10 @@ void RestTracker::Find(long long step, const std::vector<int>& changedStatics, f
   const int bodies = table_.bodySlots();
   resting_.assign(static_cast<std::size_t>(bodies), 0);
   bool any = false;
-  for (int bi = 0; bi < bodies; ++bi) {
+  for (int bi : table_.live) {
     const BodyRecord& be = table_.body(bi);
     const Rigidbody* b = be.body;
-    if (b == nullptr || !be.restReady || !b->isKinematic() || !b->detectCollisions() || be.colliders.empty()) continue;
+    if (!be.restReady || !b->isKinematic() || !b->detectCollisions() || be.colliders.empty()) continue;
     if (b->velocity() != Vec3(0.0f) || b->angularVelocity() != Vec3(0.0f)) continue;
     bool rest = true;
     for (int ci : be.colliders) {
@@ -39,7 +39,7 @@ void RestTracker::Find(long long step, const std::vector<int>& changedStatics, f
     const ColliderRecord& st = table_.collider(si);
     if (st.collider == nullptr || st.body >= 0 || st.staticChangedAt != step) continue;
     const Bounds grown{st.shape.bounds.min - Vec3(contactOffset), st.shape.bounds.max + Vec3(contactOffset)};
-    for (int bi = 0; bi < bodies; ++bi) {
+    for (int bi : table_.live) {
       if (resting_[bi] == 0) continue;
       for (int ci : table_.body(bi).colliders) {
         if (grown.Overlaps(table_.collider(ci).shape.bounds)) {
@@ -54,9 +54,10 @@ void RestTracker::Find(long long step, const std::vector<int>& changedStatics, f
 // The colliders of resting bodies sit in a grid of their own for the step, like statics: a body that
 // moves finds the few near it, and the many lying still cost nothing per sub-step.
 void RestTracker::UpdateGrid() {
-  for (int bi = 0; bi < table_.bodySlots(); ++bi) {
+  // A given-up slot holds no colliders (its body took them along), so only bodies are visited.
+  for (int bi : table_.live) {
     const Rigidbody* b = table_.body(bi).body;
-    const bool rest = b != nullptr && b->detectCollisions() && resting(bi);
+    const bool rest = b->detectCollisions() && resting(bi);
     for (int ci : table_.body(bi).colliders) {
       ColliderRecord& e = table_.collider(ci);
       if (rest == e.inRestGrid) continue;
@@ -73,10 +74,9 @@ void RestTracker::UpdateGrid() {
 // What the next step compares against: the pose versions of the kinematic bodies' colliders as they
 // were tested now, read with the pose current so that any later edit shows.
 void RestTracker::Record() {
-  for (int bi = 0; bi < table_.bodySlots(); ++bi) {
+  for (int bi : table_.live) {
     BodyRecord& be = table_.body(bi);
     const Rigidbody* b = be.body;
-    if (b == nullptr) continue;
     be.restReady = b->isKinematic() && b->detectCollisions() && b->velocity() == Vec3(0.0f) &&
                    b->angularVelocity() == Vec3(0.0f);
     if (!be.restReady || resting(bi)) continue;
