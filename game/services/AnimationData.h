@@ -2,9 +2,8 @@
 // to which, how long, and what runs when it ends. A record with nothing to drive is a plain delay.
 #pragma once
 
-#include <functional>
-
 #include "game/services/AnimationType.h"
+#include "platform/core/InlineFunction.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/math/Vector.h"
@@ -16,7 +15,9 @@ class Rigidbody;
 
 class AnimationData {
  public:
-  using Action = std::function<void()>;
+  // Held in place: a completion action's captures (a few references, a number) fit its room, so
+  // scheduling one during play allocates nothing.
+  using Action = InlineFunction<void()>;
 
   AnimationData() = default;
   // Position, scale, rotation.
