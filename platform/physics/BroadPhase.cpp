@@ -57,12 +57,15 @@ bool BroadPhase::PathIsClear(int bodySlot, float dt, StaticGrid& statics, RestTr
 }
 
 void BroadPhase::BeginStep(const RestTracker& rest) {
+  // Only the last step's entries were set: those go back to -1, instead of every collider slot
+  // (the course's statics are most of them).
+  for (const Active& a : active_) activeOf_[static_cast<std::size_t>(a.collider)] = -1;
+  if (activeOf_.size() < table_.colliders.size()) activeOf_.resize(table_.colliders.size(), -1);
   active_.clear();
   awake_.clear();
   awakeDynamic_.clear();
   awakeKinematic_.clear();
   const int bodies = table_.bodySlots();
-  activeOf_.assign(table_.colliders.size(), -1);
   // Only the slots of bodies have entries, so only theirs are read below and in TestPairs.
   bodyEnd_.assign(static_cast<std::size_t>(bodies), 0);
   for (int bi : table_.live) {
