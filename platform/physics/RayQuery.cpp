@@ -63,7 +63,8 @@ int RayQuery::Cast(StaticGrid& statics, const Vec3& origin, const Vec3& dir, flo
   const Vec3 far = origin + dir * (boxed ? reach : 0.0f);
   const Vec3 segLo = glm::min(origin, far) - Vec3(Margin), segHi = glm::max(origin, far) + Vec3(Margin);
   auto outsideSegment = [&](const Bounds& b) {
-    return boxed && (b.max.x < segLo.x || b.min.x > segHi.x || b.max.z < segLo.z || b.min.z > segHi.z ||
+    // Along the course first: that is where the shapes lie furthest apart.
+    return boxed && (b.max.z < segLo.z || b.min.z > segHi.z || b.max.x < segLo.x || b.min.x > segHi.x ||
                      b.max.y < segLo.y || b.min.y > segHi.y);
   };
   for (BodyShape& r : bodies_) {
