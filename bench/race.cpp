@@ -203,6 +203,8 @@ void RunRace(benchmark::State& state, bool advanceLevels, bool autoplay = false)
     bool events;
     const char* event;  // the last event logged in it, if any (kept in `eventNames`)
     bool play;
+    bool allocated;  // went to the heap
+    bool objects;    // made or removed scene objects (pools hand trees out and take them back)
   };
   std::vector<FrameNote> notes;
   std::map<std::string, int> eventNames;
@@ -249,7 +251,7 @@ void RunRace(benchmark::State& state, bool advanceLevels, bool autoplay = false)
     notes.push_back(FrameNote{us, race.engine.PhysicsStepsLastFrame() > 0 ? world.lastSubSteps() : 0,
                               world.bodyCount(), logged,
                               logged ? eventNames.try_emplace(race.lastEvent, 0).first->first.c_str() : nullptr,
-                              play});
+                              play, allocs != 0, race.engine.scene().ObjectCount() != objects});
     if (!play) {
       ++otherFrames;
       otherAllocs += allocs;
@@ -285,13 +287,18 @@ void RunRace(benchmark::State& state, bool advanceLevels, bool autoplay = false)
   std::sort(playInstructions.begin(), playInstructions.end());
   std::sort(driveMicros.begin(), driveMicros.end());
   const double p99Cut = Percentile(simMicros, 0.99);
-  int top = 0, topEvents = 0, topNoStep = 0, topOneSub = 0, topFewSubs = 0, topManySubs = 0;
+  int top = 0, topEvents = 0, topNoStep = 0, topOneSub = 0, topFewSubs = 0, topManySubs = 0, topAllocating = 0,
+      topObjects = 0, topQuiet = 0, allObjects = 0;
   double topBodies = 0.0, allBodies = 0.0;
   std::map<std::string, int> topByEvent;
   for (const FrameNote& n : notes) {
     allBodies += n.bodies;
+    allObjects += n.objects ? 1 : 0;
     if (n.us < p99Cut) continue;
     ++top;
+    topAllocating += n.allocated ? 1 : 0;
+    topObjects += n.objects ? 1 : 0;
+    topQuiet += !n.events && !n.objects && !n.allocated && n.subSteps <= 1 ? 1 : 0;
     if (n.events) ++topByEvent[n.event];
     topEvents += n.events ? 1 : 0;
     topBodies += n.bodies;
@@ -386,6 +393,9 @@ void RunRace(benchmark::State& state, bool advanceLevels, bool autoplay = false)
                 "%d two to seven, %d eight or more; %.0f bodies on average (%.0f over all frames)\n",
                 top, p99Cut, topEvents, topNoStep, topOneSub, topFewSubs, topManySubs, topBodies / top,
                 allBodies / static_cast<double>(notes.size()));
+    std::printf("  of them %d allocating, %d that made or removed objects (%d of all %zu frames), %d with none of "
+                "these, one sub-step at most and no event\n",
+                topAllocating, topObjects, allObjects, notes.size(), topQuiet);
     std::printf("  their last logged events:");
     for (const auto& [event, count] : topByEvent) std::printf(" %s %d;", event.c_str(), count);
     std::printf("\n");
