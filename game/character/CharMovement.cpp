@@ -165,9 +165,10 @@ void CharMovement::Move() {
 
 bool CharMovement::IsFalling() {
   PhysicsWorld& world = engine().Service<PhysicsWorld>();
-  // Only roads within GroundDistance count, and roads have no body: neither what lies further down nor
-  // the wings that runners carry or shed need be looked at.
-  world.RaycastColliding(transform().position(), Vectors::Down, GroundDistance, hits_);
+  // Only roads and towers within GroundDistance count, and they have no body: neither what lies
+  // further down nor any body's colliders (wings carried, shed or lying, gates, runners) need be
+  // looked at, so the ray asks the statics alone.
+  world.RaycastStatics(transform().position(), Vectors::Down, GroundDistance, hits_);
   for (const RaycastHit& hit : hits_) {
     if (hit.collider == nullptr || hit.distance >= GroundDistance) continue;
     const SceneObject& o = hit.collider->gameObject();

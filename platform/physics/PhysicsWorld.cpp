@@ -371,8 +371,13 @@ int PhysicsWorld::RaycastColliding(const Vec3& origin, const Vec3& direction, fl
   return Raycast(origin, direction, maxDistance, out, true);
 }
 
+int PhysicsWorld::RaycastStatics(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                 std::vector<RaycastHit>& out) {
+  return Raycast(origin, direction, maxDistance, out, true, false);
+}
+
 int PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                          std::vector<RaycastHit>& out, bool skipNonColliding) {
+                          std::vector<RaycastHit>& out, bool skipNonColliding, bool withBodies) {
   out.clear();
   const Vec3 dir = SafeNormalize(direction);
   if (dir == Vec3(0.0f) || !(maxDistance >= 0.0f)) return 0;
@@ -382,7 +387,7 @@ int PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDi
     SyncAttachments();
     RefreshStatics();
   }
-  return rays_.Cast(statics_.grid(), origin, dir, maxDistance, out, skipNonColliding, queriesHitTriggers_);
+  return rays_.Cast(statics_.grid(), origin, dir, maxDistance, out, skipNonColliding, queriesHitTriggers_, withBodies);
 }
 
 }  // namespace ff

@@ -56,6 +56,9 @@ class PhysicsWorld : public EngineSystem, public PoseListener {
   // shed by one). Those move with their runner on every step, so a ray that has no use for them would
   // take each one's shape afresh: a runner's whole stack became a cost of every step.
   int RaycastColliding(const Vec3& origin, const Vec3& direction, float maxDistance, std::vector<RaycastHit>& out);
+  // The same against the colliders that belong to no body alone (the course's roads and towers):
+  // their grid is all it looks at, where a ray that may meet bodies goes over every body's shapes.
+  int RaycastStatics(const Vec3& origin, const Vec3& direction, float maxDistance, std::vector<RaycastHit>& out);
 
   // Stops (or resumes) every contact between the two colliders; a running contact ends with an exit.
   void IgnoreCollision(const Collider& a, const Collider& b, bool ignore = true);
@@ -94,7 +97,7 @@ class PhysicsWorld : public EngineSystem, public PoseListener {
   // A side of a running contact that nothing can have changed in this step.
   bool Unchanged(const Ref<Collider>& c) const;
   int Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, std::vector<RaycastHit>& out,
-              bool skipNonColliding);
+              bool skipNonColliding, bool withBodies = true);
   void SizeScratch();
 
   Engine* engine_;

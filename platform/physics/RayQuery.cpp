@@ -15,7 +15,7 @@
 namespace ff {
 
 int RayQuery::Cast(StaticGrid& statics, const Vec3& origin, const Vec3& dir, float maxDistance,
-                   std::vector<RaycastHit>& out, bool skipNonColliding, bool hitTriggers) {
+                   std::vector<RaycastHit>& out, bool skipNonColliding, bool hitTriggers, bool withBodies) {
   // The ray's reach as a slab test against a shape's bounds, a little wider than exact, so that only
   // shapes the ray plainly misses are skipped before the exact test.
   Vec3 invDir;
@@ -47,36 +47,38 @@ int RayQuery::Cast(StaticGrid& statics, const Vec3& origin, const Vec3& dir, flo
   statics.QueryRay(origin, dir, maxDistance, scratch_);
   for (int i : scratch_) test(i);
   // Body shapes may have moved since the step (the game moves its objects in its callbacks).
-  if (!bodiesValid_) {
-    bodies_.clear();
-    for (int bi : table_.live) {
-      const BodyRecord& be = table_.body(bi);
-      for (int ci : be.colliders) bodies_.push_back(BodyShape{table_.collider(ci).transform, be.body, 0, ci, Bounds{}, false});
+  if (withBodies) {
+    if (!bodiesValid_) {
+      bodies_.clear();
+      for (int bi : table_.live) {
+        const BodyRecord& be = table_.body(bi);
+        for (int ci : be.colliders) bodies_.push_back(BodyShape{table_.collider(ci).transform, be.body, 0, ci, Bounds{}, false});
+      }
+      bodiesValid_ = true;
     }
-    bodiesValid_ = true;
-  }
-  // A short ray (a runner's look at the ground) also sees its segment's box, a margin wider than
-  // rounding could reach: a shape whose bounds miss it cannot be hit within reach, and the box is
-  // told apart by a few compares where the slab test takes divisions' worth of work per axis.
-  constexpr float Margin = 0.05f;
-  const bool boxed = reach < 1e6f;
-  const Vec3 far = origin + dir * (boxed ? reach : 0.0f);
-  const Vec3 segLo = glm::min(origin, far) - Vec3(Margin), segHi = glm::max(origin, far) + Vec3(Margin);
-  auto outsideSegment = [&](const Bounds& b) {
-    // Along the course first: that is where the shapes lie furthest apart.
-    return boxed && (b.max.z < segLo.z || b.min.z > segHi.z || b.max.x < segLo.x || b.min.x > segHi.x ||
-                     b.max.y < segLo.y || b.min.y > segHi.y);
-  };
-  for (BodyShape& r : bodies_) {
-    // Skipped before its shape is looked at: that look is what the skip saves.
-    if (skipNonColliding && !r.body->detectCollisions()) continue;
-    if (!r.current || r.t->poseVersion() != r.version) {
-      table_.RefreshShape(r.slot);
-      r.version = r.t->poseVersion();
-      r.bounds = table_.collider(r.slot).shape.bounds;
-      r.current = true;
+    // A short ray (a runner's look at the ground) also sees its segment's box, a margin wider than
+    // rounding could reach: a shape whose bounds miss it cannot be hit within reach, and the box is
+    // told apart by a few compares where the slab test takes divisions' worth of work per axis.
+    constexpr float Margin = 0.05f;
+    const bool boxed = reach < 1e6f;
+    const Vec3 far = origin + dir * (boxed ? reach : 0.0f);
+    const Vec3 segLo = glm::min(origin, far) - Vec3(Margin), segHi = glm::max(origin, far) + Vec3(Margin);
+    auto outsideSegment = [&](const Bounds& b) {
+      // Along the course first: that is where the shapes lie furthest apart.
+      return boxed && (b.max.z < segLo.z || b.min.z > segHi.z || b.max.x < segLo.x || b.min.x > segHi.x ||
+                       b.max.y < segLo.y || b.min.y > segHi.y);
+    };
+    for (BodyShape& r : bodies_) {
+      // Skipped before its shape is looked at: that look is what the skip saves.
+      if (skipNonColliding && !r.body->detectCollisions()) continue;
+      if (!r.current || r.t->poseVersion() != r.version) {
+        table_.RefreshShape(r.slot);
+        r.version = r.t->poseVersion();
+        r.bounds = table_.collider(r.slot).shape.bounds;
+        r.current = true;
+      }
+      if (!outsideSegment(r.bounds) && !plainlyMissed(r.bounds)) test(r.slot);
     }
-    if (!outsideSegment(r.bounds) && !plainlyMissed(r.bounds)) test(r.slot);
   }
   // Nearest first, ties in the order found. An insertion sort: the lists are short, and a stable
   // library sort would take a buffer from the heap on every ray.

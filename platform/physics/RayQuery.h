@@ -26,9 +26,10 @@ class RayQuery {
   void Invalidate() { bodiesValid_ = false; }
 
   // Every hit along the ray (`dir` unit length) within `maxDistance`, nearest first, into `out`
-  // (cleared first). `skipNonColliding` leaves out the colliders of bodies that detect no collisions.
+  // (cleared first). `skipNonColliding` leaves out the colliders of bodies that detect no collisions;
+  // without `withBodies` only the statics are looked at.
   int Cast(StaticGrid& statics, const Vec3& origin, const Vec3& dir, float maxDistance, std::vector<RaycastHit>& out,
-           bool skipNonColliding, bool hitTriggers);
+           bool skipNonColliding, bool hitTriggers, bool withBodies = true);
 
  private:
   // A body collider as the ray casts last saw it: its bounds hold while the transform's pose version

@@ -45,6 +45,14 @@ TEST_P(LayoutTest, HoldsEveryCourseObjectTheGameLooksUp) {
   for (const char* tag : {"Platform", "Tower", "Coin", "Wing", "Multiplier", "SpeedBooster", "Trap"}) {
     EXPECT_FALSE(Tagged(world, tag).empty()) << "no object tagged " << tag;
   }
+  // A runner's ground test asks the statics alone, so no road or tower may belong to a body.
+  for (const char* tag : {"Platform", "Tower"}) {
+    for (SceneObject* o : Tagged(world, tag)) {
+      for (Collider* c : o->GetComponentsInChildren<Collider>(true)) {
+        EXPECT_EQ(c->attachedRigidbody(), nullptr) << tag << " " << o->name() << " has a body";
+      }
+    }
+  }
   ASSERT_EQ(Tagged(world, "FinishLine").size(), 1u);
   SceneObject& finish = *Tagged(world, "FinishLine")[0];
   ASSERT_NE(finish.GetComponent<Collider>(), nullptr);
