@@ -315,10 +315,11 @@ void Scene::Compact() {
     std::vector<SceneObject*>& order = recycledOrder_;
     order.clear();
     CollectSubtree(*back.root, order);
+    // Searched from the end: a tree taken from its pool was put at the end of the list then.
     for (SceneObject* o : order) {
-      for (auto& owned : objects_) {
-        if (owned.get() == o) {
-          recycledTree_.push_back(std::move(owned));
+      for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
+        if (it->get() == o) {
+          recycledTree_.push_back(std::move(*it));
           break;
         }
       }
