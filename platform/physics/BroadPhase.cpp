@@ -68,15 +68,16 @@ void BroadPhase::BeginStep(const RestTracker& rest) {
   const int bodies = table_.bodySlots();
   // Only the slots of bodies have entries, so only theirs are read below and in TestPairs.
   bodyEnd_.assign(static_cast<std::size_t>(bodies), 0);
+  // Resting ones are met through the rest grid, from the side of the bodies that move, and get no
+  // entry: the pair loop reads only awake entries, and it reads them in index order, which leaving
+  // the resting ones out keeps (a course of resting pickups then costs this pass a compare each).
   for (int bi : table_.live) {
     Rigidbody* b = table_.body(bi).body;
-    if (b->detectCollisions()) {
+    if (b->detectCollisions() && !rest.resting(bi)) {
       for (int ci : table_.body(bi).colliders) {
         const int at = static_cast<int>(active_.size());
         activeOf_[ci] = at;
         active_.push_back(Active{table_.collider(ci).shape.bounds, ci, bi, !b->isKinematic()});
-        // Resting ones are met through the rest grid, from the side of the bodies that move.
-        if (rest.resting(bi)) continue;
         awake_.push_back(at);
         (b->isKinematic() ? awakeKinematic_ : awakeDynamic_).push_back(at);
       }

@@ -59,7 +59,7 @@ class BroadPhase {
   BodyTable& table_;
   std::vector<int> scratch_;
   std::vector<char> moved_;
-  std::vector<Active> active_;  // in body order, then in each body's collider order
+  std::vector<Active> active_;  // awake ones, in body order, then in each body's collider order
   std::vector<int> activeOf_;   // collider slot to its index in active_, or -1
   std::vector<int> bodyEnd_;    // body slot to the index in active_ just past its colliders
   std::vector<int> movedActive_;         // indices in active_ whose body moves in this sub-step
