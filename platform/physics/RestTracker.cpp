@@ -54,10 +54,14 @@ void RestTracker::Find(long long step, const std::vector<int>& changedStatics, f
 // The colliders of resting bodies sit in a grid of their own for the step, like statics: a body that
 // moves finds the few near it, and the many lying still cost nothing per sub-step.
 void RestTracker::UpdateGrid() {
-  // A given-up slot holds no colliders (its body took them along), so only bodies are visited.
+  // A given-up slot holds no colliders (its body took them along), so only bodies are visited, and
+  // only those whose colliders are not all where they belong already.
+  if (placed_.size() < static_cast<std::size_t>(table_.bodySlots())) placed_.resize(static_cast<std::size_t>(table_.bodySlots()), 0);
   for (int bi : table_.live) {
     const Rigidbody* b = table_.body(bi).body;
     const bool rest = b->detectCollisions() && resting(bi);
+    if ((placed_[bi] != 0) == rest) continue;
+    placed_[bi] = rest ? 1 : 0;
     for (int ci : table_.body(bi).colliders) {
       ColliderRecord& e = table_.collider(ci);
       if (rest == e.inRestGrid) continue;

@@ -17,7 +17,10 @@ class RestTracker {
  public:
   explicit RestTracker(BodyTable& table) : table_(table) {}
 
-  void Reserve(std::size_t bodies) { resting_.reserve(bodies); }
+  void Reserve(std::size_t bodies) {
+    resting_.reserve(bodies);
+    placed_.reserve(bodies);
+  }
   StaticGrid& grid() { return grid_; }
 
   // Decides which bodies rest for step `step`; a static whose shape was taken for this step
@@ -35,6 +38,10 @@ class RestTracker {
  private:
   BodyTable& table_;
   std::vector<char> resting_;  // body slot: at rest for the whole of this step
+  // Body slot: 1 when every collider in its list lies in the rest grid, 0 when none does. A collider
+  // joins a list untested and out of the grid (so its body does not rest in the next step) and
+  // leaves the grid as it leaves a list, so the flag holds between the passes that set it.
+  std::vector<char> placed_;
   StaticGrid grid_;            // colliders of resting bodies, placed as they lie
 };
 

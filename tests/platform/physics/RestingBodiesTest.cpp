@@ -113,6 +113,38 @@ TEST_F(PhysicsTest, ARestingBodyThatChangesKindIsRetested) {
   EXPECT_EQ(Count("c: CX ground"), 1u);
 }
 
+// A resting body that gains a part, loses one, or is removed and its slot taken by another body: a
+// runner swept past afterwards meets exactly the parts that are there, where they lie.
+TEST_F(PhysicsTest, PartsGivenToOrTakenFromARestingBodyAreMetWhereTheyLie) {
+  SceneObject& holder = Pickup(scene, "first", Vec3(0.0f, 0.5f, 0.0f));
+  SceneObject& runner = Runner("runner", Vec3(-20.0f, 0.0f, 0.0f), true, false);
+  Log(runner, "r: ");
+  Step(3);  // the holder rests
+  SceneObject& second = Box("second", Vec3(4.0f, 0.5f, 0.0f), Vec3(1.0f), true);
+  second.transform().SetParent(&holder.transform(), true);
+  Step(3);  // retested with its new part, then at rest again
+  scene.Destroy(*holder.GetComponent<BoxCollider>());
+  Step(3);
+  // The runner sweeps along x through where both parts were.
+  auto sweep = [&](float to) {
+    Rigidbody& body = *runner.GetComponent<Rigidbody>();
+    body.SetVelocity(Vec3(50.0f, 0.0f, 0.0f));
+    while (runner.transform().position().x < to) Step();
+    body.SetVelocity(Vec3(0.0f));
+  };
+  sweep(10.0f);
+  EXPECT_THAT(log, testing::ElementsAre("r: TE second", "r: TX second"));
+  // The holder's body goes; a new body takes its slot and a part of its own, resting where the
+  // runner comes back through.
+  log.clear();
+  scene.Destroy(*holder.GetComponent<Rigidbody>());
+  Step(2);
+  Pickup(scene, "third", Vec3(14.0f, 0.5f, 0.0f));
+  Step(3);
+  sweep(20.0f);
+  EXPECT_THAT(log, testing::ElementsAre("r: TE third", "r: TX third"));
+}
+
 // A collider belongs to the nearest body above it as bodies come and go, with no other collider
 // registering meanwhile: a static part becomes a body's part, and a static again.
 TEST_F(PhysicsTest, AColliderFollowsTheNearestBodyAsBodiesComeAndGo) {
