@@ -135,9 +135,37 @@ Mesh CourseMeshes::Build(std::string_view name) {
   return b.Build();
 }
 
+Mesh CourseMeshes::BuildFar(std::string_view name) {
+  MeshBuilder b{std::string(name)};
+  if (name == "Coin") {
+    // Eight sides and an eight-sided rim: within a pixel of the round coin below FarCoinPixels.
+    b.Prism(Place(Vec3(0.0f), {1.0f, 0.16f, 1.0f}, {90.0f, 0.0f, 0.0f}), 8);
+    b.BeginPart(0);
+    b.Ring(Place({0.0f, 0.0f, -0.085f}, Vec3(1.0f)), 0.36f, 8);
+  } else if (name == "Wing") {
+    // The quill as it is, and the three stepped vanes as one block of the same area.
+    b.BeginPart(0);
+    b.Box(Place({0.0f, 0.0f, 0.0f}, {1.0f, 0.6f, 0.08f}));
+    b.BeginPart(0);
+    b.Box(Place({-0.02f, 0.0f, -0.335f}, {0.95f, 0.4f, 0.71f}, {0.0f, -12.0f, 0.0f}));
+  } else {
+    return Build(name);
+  }
+  return b.Build();
+}
+
+float CourseMeshes::FarBelowPixels(std::string_view name) {
+  if (name == "Coin") return FarCoinPixels;
+  if (name == "Wing") return FarWingPixels;
+  return 0.0f;
+}
+
 void CourseMeshes::Register(MeshLibrary& library) {
   for (const std::string& name : Names()) {
     library.Register(name, [name] { return Build(name); });
+    if (const float below = FarBelowPixels(name); below > 0.0f) {
+      library.RegisterFar(name, [name] { return BuildFar(name); }, below);
+    }
   }
 }
 

@@ -18,7 +18,13 @@ class CourseMeshes {
  public:
   static const std::vector<std::string>& Names();
   static Mesh Build(std::string_view name);
-  // Registers every shape above with the renderer's library.
+  // The simpler shape drawn for copies that are small in the frame ("Coin" and "Wing", the course's
+  // many small things), and below how many pixels across (0 for a shape drawn whole at any size).
+  static Mesh BuildFar(std::string_view name);
+  static float FarBelowPixels(std::string_view name);
+  static constexpr float FarCoinPixels = 16.0f;
+  static constexpr float FarWingPixels = 24.0f;
+  // Registers every shape above, and the far shapes, with the renderer's library.
   static void Register(MeshLibrary& library);
 };
 

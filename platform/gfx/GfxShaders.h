@@ -3,6 +3,16 @@
 
 namespace ff::gfx {
 
+// Both world programs are built from these sources: with CLIP defined (for batches that carry a
+// clipping plane) and without. A shader that may discard has its depth test after shading, so
+// without the plane every hidden fragment of the course would be shaded before it is dropped: on a
+// rasteriser that runs on the CPU that was a good part of the frame.
+//
+// A rasteriser on the CPU pays for every fragment's instructions and every value it interpolates,
+// so what is the same across an instance travels flat (its colours, the shaded side's colour made
+// once per vertex, the plane only where it clips), and the fragment shader does only what varies
+// across a face: the normal, the way to the eye, the fog's distance. Per-frame constants (the light's
+// direction made unit length, the fog's scale) come from the renderer.
 inline constexpr const char* WorldVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -13,9 +23,11 @@ layout(location = 8) in vec4 aPlane;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vColor;
-out vec4 vDim;
-out vec4 vPlane;
+flat out vec4 vColor;
+flat out vec3 vDark;
+#ifdef CLIP
+flat out vec4 vPlane;
+#endif
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
   // Dividing by the squared axis scales turns the model matrix into its inverse transpose for
@@ -24,49 +36,51 @@ void main() {
   vNormal = mat3(aModel) * (aNormal / max(s2, vec3(1e-8)));
   vWorld = world.xyz;
   vColor = aColor;
-  vDim = aDim;
+  // The shaded side's colour: the material's own, or the lit colour darkened where it has none.
+  vDark = aDim.a > 0.0 ? aDim.rgb : aColor.rgb * 0.55;
+#ifdef CLIP
   vPlane = aPlane;
+#endif
   gl_Position = uViewProj * world;
 }
 )";
 
-// Two programs from this source: with CLIP defined (for batches that carry a clipping plane) and
-// without. A shader that may discard has its depth test after shading, so without the plane every
-// hidden fragment of the course would be shaded before it is dropped: on a rasteriser that runs on
-// the CPU that was a good part of the frame.
 inline constexpr const char* WorldFragment = R"(#version 300 es
 precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vColor;
-in vec4 vDim;
-in vec4 vPlane;
+flat in vec4 vColor;
+flat in vec3 vDark;
+#ifdef CLIP
+flat in vec4 vPlane;
+#endif
 uniform vec3 uCamera;
-uniform vec3 uLightDir;
+uniform vec3 uLight;  // unit length, towards the light
 uniform vec3 uLightColor;
 uniform float uAmbient;
 uniform float uRim;
 uniform vec3 uRimColor;
-uniform float uFog;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
+uniform vec2 uFogScale;  // fog = clamp(distance * x + y, 0, 1); zero without fog
 out vec4 fragColor;
 void main() {
 #ifdef CLIP
   if (dot(vPlane, vPlane) > 0.0 && dot(vPlane.xyz, vWorld) + vPlane.w < 0.0) discard;
 #endif
   vec3 n = normalize(vNormal);
-  vec3 toEye = normalize(uCamera - vWorld);
-  if (dot(n, toEye) < 0.0) n = -n;
-  float lambert = max(dot(n, -normalize(uLightDir)), 0.0);
-  vec3 dark = vDim.a > 0.0 ? vDim.rgb : vColor.rgb * 0.55;
-  vec3 c = mix(dark, vColor.rgb, uAmbient + (1.0 - uAmbient) * lambert) * uLightColor;
-  float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * uRim;
-  c += uRimColor * rim;
-  if (uFog > 0.5) {
-    float f = clamp((distance(uCamera, vWorld) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
-    c = mix(c, uFogColor, f);
+  vec3 eye = uCamera - vWorld;
+  float distance = length(eye);
+  vec3 toEye = eye / max(distance, 1e-20);
+  float facing = dot(n, toEye);
+  if (facing < 0.0) {
+    n = -n;
+    facing = -facing;
   }
+  float lambert = max(dot(n, uLight), 0.0);
+  vec3 c = mix(vDark, vColor.rgb, uAmbient + (1.0 - uAmbient) * lambert) * uLightColor;
+  float edge = 1.0 - facing;
+  c += uRimColor * (edge * edge * edge * uRim);
+  c = mix(c, uFogColor, clamp(distance * uFogScale.x + uFogScale.y, 0.0, 1.0));
   fragColor = vec4(c, vColor.a);
 }
 )";

@@ -42,8 +42,10 @@ void CollectLabels(SceneObject& o, std::vector<const WorldLabel*>& out) {
 
 GlRenderer::GlRenderer(Engine& engine) : engine_(engine) {
   world_ = std::make_unique<GlProgram>(gfx::WorldVertex, gfx::WorldFragment, "world");
-  const std::string clipped = std::string(gfx::WorldFragment).insert(std::strlen("#version 300 es\n"), "#define CLIP\n");
-  clippedWorld_ = std::make_unique<GlProgram>(gfx::WorldVertex, clipped.c_str(), "clipped world");
+  const auto clip = [](const char* source) {
+    return std::string(source).insert(std::strlen("#version 300 es\n"), "#define CLIP\n");
+  };
+  clippedWorld_ = std::make_unique<GlProgram>(clip(gfx::WorldVertex).c_str(), clip(gfx::WorldFragment).c_str(), "clipped world");
   sky_ = std::make_unique<GlProgram>(gfx::SkyVertex, gfx::SkyFragment, "sky");
   ui_ = std::make_unique<GlProgram>(gfx::UiVertex, gfx::UiFragment, "interface");
   glGenBuffers(1, &instanceBuffer_);
@@ -305,20 +307,41 @@ void GlRenderer::DrawWorld(int width, int height) {
 
   instanceData_.clear();
   visible_.clear();
+  // A copy is drawn with its mesh's far shape where its bounding sphere spans fewer pixels of the
+  // frame than the mesh asks for: its diameter over its distance, times the focal length in pixels.
+  // The distance, not the depth in view, so that turning the camera switches nothing.
+  const float focalPixels = proj[1][1] * static_cast<float>(height) / 2.0f;
+  auto isFar = [&](const Mesh& mesh, const GpuMesh& g, const Mat4& model) {
+    if (mesh.far == nullptr) return false;
+    const Vec3 c = Vec3(model * Vec4(g.center, 1.0f));
+    const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+    const float distance = glm::length(c - eye);
+    return 2.0f * g.radius * scale * focalPixels < mesh.farBelowPixels * distance;
+  };
+  auto put = [&](const RenderInstance& i) {
+    const float* m = glm::value_ptr(i.model);
+    instanceData_.insert(instanceData_.end(), m, m + 16);
+    instanceData_.insert(instanceData_.end(), {i.color.r, i.color.g, i.color.b, i.color.a});
+    instanceData_.insert(instanceData_.end(), {i.dim.r, i.dim.g, i.dim.b, i.dim.a});
+    instanceData_.insert(instanceData_.end(), {i.plane.x, i.plane.y, i.plane.z, i.plane.w});
+  };
+  std::vector<const RenderInstance*>& far = farInstances_;
   auto pack = [&](const std::vector<DrawBatch>& list) {
     for (const DrawBatch& b : list) {
       const GpuMesh& g = Upload(*b.mesh);
-      std::size_t packed = 0;
+      std::size_t near = 0;
+      far.clear();
       for (const RenderInstance& i : b.instances) {
         if (!inView(g, i.model)) continue;
-        ++packed;
-        const float* m = glm::value_ptr(i.model);
-        instanceData_.insert(instanceData_.end(), m, m + 16);
-        instanceData_.insert(instanceData_.end(), {i.color.r, i.color.g, i.color.b, i.color.a});
-        instanceData_.insert(instanceData_.end(), {i.dim.r, i.dim.g, i.dim.b, i.dim.a});
-        instanceData_.insert(instanceData_.end(), {i.plane.x, i.plane.y, i.plane.z, i.plane.w});
+        if (isFar(*b.mesh, g, i.model)) {
+          far.push_back(&i);
+          continue;
+        }
+        ++near;
+        put(i);
       }
-      visible_.push_back(packed);
+      for (const RenderInstance* i : far) put(*i);
+      visible_.emplace_back(near, far.size());
     }
   };
   pack(frame.opaque);
@@ -332,15 +355,16 @@ void GlRenderer::DrawWorld(int width, int height) {
     glUseProgram(p->id());
     glUniformMatrix4fv(p->Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform3f(p->Uniform("uCamera"), eye.x, eye.y, eye.z);
-    const Vec3 l = settings.lightDirection;
-    glUniform3f(p->Uniform("uLightDir"), l.x, l.y, l.z);
+    const Vec3 l = -glm::normalize(settings.lightDirection);
+    glUniform3f(p->Uniform("uLight"), l.x, l.y, l.z);
     glUniform3f(p->Uniform("uLightColor"), settings.lightColor.r, settings.lightColor.g, settings.lightColor.b);
     glUniform1f(p->Uniform("uAmbient"), settings.ambient);
     glUniform1f(p->Uniform("uRim"), settings.rim);
     glUniform3f(p->Uniform("uRimColor"), rim.r, rim.g, rim.b);
-    glUniform1f(p->Uniform("uFog"), settings.fog ? 1.0f : 0.0f);
     glUniform3f(p->Uniform("uFogColor"), settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
-    glUniform2f(p->Uniform("uFogRange"), settings.fogStartDistance, settings.fogEndDistance);
+    // Linear fog from its start to its end distance, as a scale and an offset of the distance.
+    const float fogScale = settings.fog ? 1.0f / std::max(settings.fogEndDistance - settings.fogStartDistance, 1e-3f) : 0.0f;
+    glUniform2f(p->Uniform("uFogScale"), fogScale, -settings.fogStartDistance * fogScale);
   }
   GLuint current = world_->id();
   std::size_t batch = 0;
@@ -348,16 +372,10 @@ void GlRenderer::DrawWorld(int width, int height) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   std::size_t first = 0;
-  auto draw = [&](const std::vector<DrawBatch>& list) {
-    for (const DrawBatch& b : list) {
-      const std::size_t count = visible_[batch++];
-      if (count == 0) continue;
-      const bool clipped = std::any_of(b.instances.begin(), b.instances.end(),
-                                       [](const RenderInstance& i) { return i.plane != Vec4(0.0f); });
-      const GLuint program = clipped ? clippedWorld_->id() : world_->id();
-      if (program != current) glUseProgram(current = program);
-      const GpuMesh& g = Upload(*b.mesh);
-      const Mesh::Part& part = b.mesh->parts[b.part];
+  auto drawPart = [&](const Mesh& mesh, std::size_t partIndex, std::size_t count) {
+    const Mesh::Part& part = mesh.parts[partIndex];
+    if (count > 0 && part.indexCount > 0) {
+      const GpuMesh& g = Upload(mesh);
       glBindVertexArray(g.vao);
       glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
       const std::size_t stride = FloatsPerInstance * sizeof(float);
@@ -373,11 +391,27 @@ void GlRenderer::DrawWorld(int width, int height) {
       glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(part.indexCount), GL_UNSIGNED_INT,
                               reinterpret_cast<void*>(static_cast<std::size_t>(part.firstIndex) * sizeof(std::uint32_t)),
                               static_cast<GLsizei>(count));
-      first += count;
       stats_.instances += static_cast<int>(count);
       stats_.triangles += static_cast<long long>(part.indexCount / 3) * static_cast<long long>(count);
       ++stats_.drawCalls;
       ++stats_.worldBatches;
+    }
+    first += count;
+  };
+  auto draw = [&](const std::vector<DrawBatch>& list) {
+    for (const DrawBatch& b : list) {
+      const auto [near, farCount] = visible_[batch++];
+      if (near + farCount == 0) continue;
+      const bool clipped = std::any_of(b.instances.begin(), b.instances.end(),
+                                       [](const RenderInstance& i) { return i.plane != Vec4(0.0f); });
+      const GLuint program = clipped ? clippedWorld_->id() : world_->id();
+      if (program != current) glUseProgram(current = program);
+      drawPart(*b.mesh, b.part, near);
+      if (farCount > 0) {
+        const int before = stats_.instances;
+        drawPart(*b.mesh->far, b.part, farCount);
+        stats_.farInstances += stats_.instances - before;
+      }
     }
   };
   glDisable(GL_BLEND);

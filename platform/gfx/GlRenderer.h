@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/GlHeaders.h"
@@ -23,6 +24,7 @@ class Engine;
 class GlProgram;
 class GlyphAtlas;
 class Mesh;
+struct RenderInstance;
 class Sprite;
 
 class GlRenderer {
@@ -32,6 +34,7 @@ class GlRenderer {
     int worldBatches = 0;
     int instances = 0;
     long long triangles = 0;  // world triangles drawn (instances times their part's triangles)
+    int farInstances = 0;     // of `instances`, those drawn with their mesh's far shape
     int uiCalls = 0;
   };
 
@@ -93,7 +96,10 @@ class GlRenderer {
   bool intoWindow_ = false;
   int targetWidth_ = 0, targetHeight_ = 0;
   std::vector<float> instanceData_;
-  std::vector<std::size_t> visible_;  // per batch of the frame, opaque then translucent: instances packed
+  // Per batch of the frame, opaque then translucent: instances packed with the mesh, then with its
+  // far shape (packed in that order).
+  std::vector<std::pair<std::size_t, std::size_t>> visible_;
+  std::vector<const RenderInstance*> farInstances_;  // one batch's far copies while packing
   std::vector<UiVertex> uiVertices_;
   GLuint uiTexture_ = 0;
   Stats stats_;

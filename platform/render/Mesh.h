@@ -29,6 +29,12 @@ class Mesh {
   std::vector<Vertex> vertices;
   std::vector<std::uint32_t> indices;
   std::vector<Part> parts;
+  // A simpler shape for copies that are small in the frame: a copy whose bounding sphere spans fewer
+  // than `farBelowPixels` pixels of the frame is drawn as `far` instead. `far` has the same parts in
+  // the same order (a part may hold no triangles there, and then far copies leave it out) and takes
+  // this mesh's slots, tints and alphas; it lies within this mesh's bounds. Null when there is none.
+  const Mesh* far = nullptr;
+  float farBelowPixels = 0.0f;
 
   Vec3 boundsMin() const;
   Vec3 boundsMax() const;

@@ -56,6 +56,28 @@ Mesh MeshLibrary::BuildPrimitive(std::string_view name) {
   return b.Build();
 }
 
+MeshLibrary::MeshLibrary() {
+  // Far copies of the round primitives: 8 sides instead of 12 to 14. Below 24 pixels across, the
+  // flats of an 8-sided outline are within a pixel of the round one.
+  RegisterFar("Sphere", [] {
+    MeshBuilder b{"Sphere"};
+    b.Sphere(Identity, 4, 8);
+    return b.Build();
+  }, 24.0f);
+  RegisterFar("Capsule", [] {
+    MeshBuilder b{"Capsule"};
+    b.Prism(Identity, 8, false);
+    b.Sphere(MeshBuilder::Place({0.0f, 0.5f, 0.0f}, Vec3(1.0f)), 4, 8);
+    b.Sphere(MeshBuilder::Place({0.0f, -0.5f, 0.0f}, Vec3(1.0f)), 4, 8);
+    return b.Build();
+  }, 24.0f);
+}
+
+void MeshLibrary::RegisterFar(std::string name, Builder far, float belowPixels) {
+  assert(meshes_.count(name) == 0 && "a far shape is registered before its kind is first drawn");
+  fars_[std::move(name)] = Far{std::move(far), belowPixels};
+}
+
 void MeshLibrary::Register(std::string name, Builder builder) {
   assert(!IsPrimitive(name) && "a primitive's name cannot be registered");
   // Batches and the drawing backend keep a built mesh by address for the engine's life.
@@ -82,8 +104,26 @@ Mesh MeshLibrary::Build(std::string_view name) const {
 const Mesh& MeshLibrary::Get(std::string_view name) {
   const std::string_view key = Knows(name) ? name : std::string_view("Cube");
   auto it = meshes_.find(key);
-  if (it == meshes_.end()) it = meshes_.emplace(std::string(key), std::make_unique<Mesh>(Build(key))).first;
-  return *it->second;
+  if (it != meshes_.end()) return *it->second;
+  it = meshes_.emplace(std::string(key), std::make_unique<Mesh>(Build(key))).first;
+  Mesh& mesh = *it->second;
+  const auto far = fars_.find(key);
+  if (far != fars_.end()) {
+    auto made = std::make_unique<Mesh>(far->second.builder());
+    made->name = mesh.name + " (far)";
+    // Parts pair up by index: a far shape short of parts leaves the rest out, one with more is cut.
+    made->parts.resize(mesh.parts.size());
+    for (std::size_t i = 0; i < mesh.parts.size(); ++i) {
+      made->parts[i].slot = mesh.parts[i].slot;
+      made->parts[i].translucent = mesh.parts[i].translucent;
+      made->parts[i].alpha = mesh.parts[i].alpha;
+      made->parts[i].tint = mesh.parts[i].tint;
+    }
+    mesh.far = made.get();
+    mesh.farBelowPixels = far->second.belowPixels;
+    farMeshes_[std::string(key)] = std::move(made);
+  }
+  return mesh;
 }
 
 }  // namespace ff

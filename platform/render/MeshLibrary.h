@@ -19,10 +19,19 @@ class MeshLibrary {
  public:
   using Builder = std::function<Mesh()>;
 
+  // Comes with far shapes for the round primitives ("Sphere", "Capsule": the runners' bodies).
+  MeshLibrary();
+
   // Adds a mesh kind, or replaces a registered one; both before it is first drawn. A primitive's
   // name cannot be taken.
   void Register(std::string name, Builder builder);
 
+  // Gives a kind (a primitive too) a simpler shape for copies spanning fewer than `belowPixels` pixels
+  // of the frame (see Mesh::far), before it is first drawn. Its parts pair up with the kind's by
+  // index and take their slots, tints and alphas; a part it lacks is left out of far copies.
+  void RegisterFar(std::string name, Builder far, float belowPixels);
+
+  // The mesh, its far shape linked in where it has one.
   const Mesh& Get(std::string_view name);
   bool Knows(std::string_view name) const;
   // Primitives first, then the registered kinds in name order.
@@ -34,7 +43,13 @@ class MeshLibrary {
   static Mesh BuildPrimitive(std::string_view name);
 
  private:
+  struct Far {
+    Builder builder;
+    float belowPixels = 0.0f;
+  };
   std::map<std::string, Builder, std::less<>> builders_;
+  std::map<std::string, Far, std::less<>> fars_;
+  std::map<std::string, std::unique_ptr<Mesh>, std::less<>> farMeshes_;
   std::map<std::string, std::unique_ptr<Mesh>, std::less<>> meshes_;
 };
 
