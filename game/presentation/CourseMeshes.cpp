@@ -39,7 +39,10 @@ void SlottedBlock(MeshBuilder& b, int sides, float band) {
   } else {
     b.PrismCap(Identity, sides, true);
   }
+  // The band is an open ring around the top, standing a little proud of the sides: beyond the far
+  // edge its inner side is what shows as the trim.
   b.BeginPart(3);
+  b.TwoSided();
   if (sides == 4) {
     for (int f : {0, 1, 4, 5}) b.BoxFace(edge, f);
   } else {

@@ -330,9 +330,11 @@ void GlRenderer::DrawWorld(int width, int height) {
     for (const DrawBatch& b : list) {
       const GpuMesh& g = Upload(*b.mesh);
       std::size_t near = 0;
+      bool mirrored = false;
       far.clear();
       for (const RenderInstance& i : b.instances) {
         if (!inView(g, i.model)) continue;
+        mirrored = mirrored || glm::determinant(glm::mat3(i.model)) < 0.0f;
         if (isFar(*b.mesh, g, i.model)) {
           far.push_back(&i);
           continue;
@@ -341,7 +343,7 @@ void GlRenderer::DrawWorld(int width, int height) {
         put(i);
       }
       for (const RenderInstance* i : far) put(*i);
-      visible_.emplace_back(near, far.size());
+      visible_.push_back({near, far.size(), mirrored});
     }
   };
   pack(frame.opaque);
@@ -372,6 +374,7 @@ void GlRenderer::DrawWorld(int width, int height) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   std::size_t first = 0;
+  bool culling = false;
   auto drawPart = [&](const Mesh& mesh, std::size_t partIndex, std::size_t count) {
     const Mesh::Part& part = mesh.parts[partIndex];
     if (count > 0 && part.indexCount > 0) {
@@ -400,8 +403,20 @@ void GlRenderer::DrawWorld(int width, int height) {
   };
   auto draw = [&](const std::vector<DrawBatch>& list) {
     for (const DrawBatch& b : list) {
-      const auto [near, farCount] = visible_[batch++];
+      const auto [near, farCount, mirrored] = visible_[batch++];
       if (near + farCount == 0) continue;
+      // A solid's faces turned away from the camera are hidden behind its others: left out, they cost
+      // the rasteriser nothing (a platform's underside under its top, a box's far sides). Flat pieces
+      // and see-through parts show both sides, and a mirrored copy turns its faces inside out.
+      const bool cull = !b.mesh->parts[b.part].twoSided && !b.translucent && !mirrored;
+      if (cull != culling) {
+        if (cull) {
+          glEnable(GL_CULL_FACE);
+        } else {
+          glDisable(GL_CULL_FACE);
+        }
+        culling = cull;
+      }
       const bool clipped = std::any_of(b.instances.begin(), b.instances.end(),
                                        [](const RenderInstance& i) { return i.plane != Vec4(0.0f); });
       const GLuint program = clipped ? clippedWorld_->id() : world_->id();
@@ -414,15 +429,22 @@ void GlRenderer::DrawWorld(int width, int height) {
       }
     }
   };
+  // The camera's view is left-handed and the projection keeps it so: a face counter-clockwise from
+  // outside in the world lands clockwise on the screen.
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   draw(frame.opaque);
+  glDisable(GL_CULL_FACE);
+  culling = false;
   DrawSky();
   glUseProgram(current = world_->id());
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   draw(frame.translucent);
+  glDisable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
 }

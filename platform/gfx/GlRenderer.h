@@ -10,7 +10,6 @@
 #include <map>
 #include <memory>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "platform/gfx/GlHeaders.h"
@@ -97,8 +96,12 @@ class GlRenderer {
   int targetWidth_ = 0, targetHeight_ = 0;
   std::vector<float> instanceData_;
   // Per batch of the frame, opaque then translucent: instances packed with the mesh, then with its
-  // far shape (packed in that order).
-  std::vector<std::pair<std::size_t, std::size_t>> visible_;
+  // far shape (packed in that order), and whether any of them is mirrored.
+  struct Packed {
+    std::size_t near = 0, far = 0;
+    bool mirrored = false;
+  };
+  std::vector<Packed> visible_;
   std::vector<const RenderInstance*> farInstances_;  // one batch's far copies while packing
   std::vector<UiVertex> uiVertices_;
   GLuint uiTexture_ = 0;

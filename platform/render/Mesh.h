@@ -23,6 +23,9 @@ class Mesh {
     bool translucent = false;  // drawn after the opaque world, blended, without writing depth
     float alpha = 1.0f;        // multiplies the slot colour's alpha (a gate's see-through panel)
     Vec3 tint{1.0f};           // multiplies the slot colour (a booster's bright chevrons on its pad)
+    // Seen from both sides (flat pieces: discs, rings, cards). Otherwise only the side its normals
+    // face is ever seen (its corners go counter-clockwise from there), and the other is not drawn.
+    bool twoSided = false;
   };
 
   std::string name;

@@ -56,6 +56,12 @@ MeshBuilder& MeshBuilder::BeginPart(int slot, bool translucent, float alpha, Vec
   return *this;
 }
 
+MeshBuilder& MeshBuilder::TwoSided() {
+  if (!partOpen_) BeginPart(0);
+  mesh_.parts.back().twoSided = true;
+  return *this;
+}
+
 void MeshBuilder::Triangle(const Mat4& m, Vec3 a, Vec3 b, Vec3 c) {
   if (!partOpen_) BeginPart(0);
   const Vec3 pa = Point(m, a), pb = Point(m, b), pc = Point(m, c);
@@ -65,11 +71,14 @@ void MeshBuilder::Triangle(const Mat4& m, Vec3 a, Vec3 b, Vec3 c) {
   // Convex primitives face away from their centre and flat ones towards their front, whatever the
   // winding and whatever mirror the placing matrix holds.
   const Vec3 away = flat_ ? Vec3(m * Vec4(flatFront_, 0.0f)) : (pa + pb + pc) / 3.0f - Point(m, center_);
-  if (glm::dot(n, away) < 0.0f) n = -n;
+  // The corners go round counter-clockwise seen from the side the normal faces, so the drawing
+  // can leave out the faces turned away from the camera.
+  const bool flip = glm::dot(n, away) < 0.0f;
+  if (flip) n = -n;
   const auto base = static_cast<std::uint32_t>(mesh_.vertices.size());
   mesh_.vertices.push_back({pa, n});
-  mesh_.vertices.push_back({pb, n});
-  mesh_.vertices.push_back({pc, n});
+  mesh_.vertices.push_back({flip ? pc : pb, n});
+  mesh_.vertices.push_back({flip ? pb : pc, n});
   mesh_.indices.insert(mesh_.indices.end(), {base, base + 1, base + 2});
 }
 
@@ -157,6 +166,7 @@ MeshBuilder& MeshBuilder::Sphere(const Mat4& m, int rings, int segments) {
 
 MeshBuilder& MeshBuilder::Disc(const Mat4& m, int segments) {
   OrientFlat(Vec3(0.0f, 0.0f, -1.0f));
+  TwoSided();
   for (int i = 0; i < segments; ++i) {
     const float a0 = 2.0f * Pi * static_cast<float>(i) / static_cast<float>(segments);
     const float a1 = 2.0f * Pi * static_cast<float>(i + 1) / static_cast<float>(segments);
@@ -177,6 +187,7 @@ MeshBuilder& MeshBuilder::Pyramid(const Mat4& m) {
 
 MeshBuilder& MeshBuilder::Ring(const Mat4& m, float inner, int segments) {
   OrientFlat(Vec3(0.0f, 0.0f, -1.0f));
+  TwoSided();
   for (int i = 0; i < segments; ++i) {
     const float a0 = 2.0f * Pi * static_cast<float>(i) / static_cast<float>(segments);
     const float a1 = 2.0f * Pi * static_cast<float>(i + 1) / static_cast<float>(segments);

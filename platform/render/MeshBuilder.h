@@ -33,6 +33,9 @@ class MeshBuilder {
   MeshBuilder& Pyramid(const Mat4& m);
   // A flat ring in the xy plane between radius `inner` and 0.5.
   MeshBuilder& Ring(const Mat4& m, float inner, int segments = 24);
+  // Marks the open part as seen from both sides. Discs and rings make their part so themselves:
+  // every other primitive is a solid's faces (or a face of one), seen only from outside.
+  MeshBuilder& TwoSided();
 
   Mesh Build();
 

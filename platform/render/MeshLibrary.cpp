@@ -38,6 +38,8 @@ Mesh MeshLibrary::BuildPrimitive(std::string_view name) {
   } else if (name == "Cylinder") {
     b.Prism(P::Place(Vec3(0.0f), {1.0f, 2.0f, 1.0f}), 20);
   } else if (name == "Quad") {
+    // A card: trails and confetti show both its sides.
+    b.TwoSided();
     b.BoxFace(P::Place({0.0f, 0.0f, 0.5f}, Vec3(1.0f)), 5);
   } else if (name == "Circle") {
     b.Disc(Identity, 24);
