@@ -150,7 +150,7 @@ Mesh CourseMeshes::BuildFar(std::string_view name) {
     b.BeginPart(0);
     b.Box(Place({0.0f, 0.0f, 0.0f}, {1.0f, 0.6f, 0.08f}));
     b.BeginPart(0);
-    b.Box(Place({-0.02f, 0.0f, -0.335f}, {0.95f, 0.4f, 0.71f}, {0.0f, -12.0f, 0.0f}));
+    b.Box(Place({-0.02f, 0.0f, -0.335f}, {0.95f, 0.4f, 0.71f}));
   } else {
     return Build(name);
   }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/Mesh.h"
@@ -18,6 +19,15 @@ inline void ExpectWellFormed(const Mesh& m) {
   for (const Mesh::Vertex& v : m.vertices) {
     ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
     ASSERT_TRUE(std::isfinite(v.position.x) && std::isfinite(v.position.y) && std::isfinite(v.position.z));
+  }
+  // Corners go counter-clockwise seen from the side the normal faces: the drawing leaves out the
+  // other side of one-sided parts, so a triangle wound the wrong way would vanish.
+  for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+    const Mesh::Vertex& a = m.vertices[m.indices[t]];
+    const Vec3 winding = glm::cross(m.vertices[m.indices[t + 1]].position - a.position,
+                                    m.vertices[m.indices[t + 2]].position - a.position);
+    if (glm::length(winding) < 1e-9f) continue;
+    ASSERT_GT(glm::dot(winding, a.normal), 0.0f) << "triangle " << t / 3 << " of " << m.name;
   }
   std::uint32_t next = 0;
   for (const Mesh::Part& p : m.parts) {
@@ -37,6 +47,15 @@ inline void ExpectFacesOutwards(const Mesh& m) {
     if (glm::length(centroid) < 1e-3f) continue;
     ASSERT_GE(glm::dot(a.normal, centroid), -1e-4f) << "triangle " << t / 3;
   }
+}
+
+// Every vertex of `inner` lies within the sphere the drawing tests `outer`'s copies against the view
+// with (about its bounding box's centre).
+inline void ExpectWithinBoundingSphere(const Mesh& inner, const Mesh& outer) {
+  const Vec3 centre = (outer.boundsMin() + outer.boundsMax()) * 0.5f;
+  float radius = 0.0f;
+  for (const Mesh::Vertex& v : outer.vertices) radius = std::max(radius, glm::length(v.position - centre));
+  for (const Mesh::Vertex& v : inner.vertices) ASSERT_LE(glm::length(v.position - centre), radius + 1e-4f) << inner.name;
 }
 
 }  // namespace ff::test

@@ -83,5 +83,33 @@ TEST(CourseMeshesTest, MarkingsStandClearOfTheFacesTheyArePaintedOn) {
   }
 }
 
+// Copies small in the frame are drawn with the far shapes: well formed, one part for each of the
+// shape's, within its bounds (the view test uses the full shape's), and cheaper.
+TEST(CourseMeshesTest, FarShapesOfTheManySmallThingsAreLighterAndStayWithinTheirBounds) {
+  MeshLibrary lib;
+  CourseMeshes::Register(lib);
+  for (const char* name : {"Wing", "Coin"}) {
+    SCOPED_TRACE(name);
+    const Mesh& m = lib.Get(name);
+    ASSERT_NE(m.far, nullptr);
+    test::ExpectWellFormed(*m.far);
+    EXPECT_EQ(m.far->parts.size(), m.parts.size());
+    EXPECT_LT(m.far->indices.size() * 2, m.indices.size());
+    test::ExpectWithinBoundingSphere(*m.far, m);
+  }
+  for (const char* name : {"Platform", "Tower", "Gate", "Marker"}) EXPECT_EQ(lib.Get(name).far, nullptr) << name;
+}
+
+// The edge band is an open ring whose inner side shows beyond a block's far edge; the see-through
+// and flat markings show both sides too.
+TEST(CourseMeshesTest, OpenAndFlatPartsAreTwoSided) {
+  for (const char* name : {"Platform", "Tower"}) {
+    const Mesh m = CourseMeshes::Build(name);
+    for (const Mesh::Part& p : m.parts) EXPECT_EQ(p.twoSided, p.slot == 3) << name << " slot " << p.slot;
+  }
+  EXPECT_TRUE(CourseMeshes::Build("Marker").parts[0].twoSided);
+  EXPECT_FALSE(CourseMeshes::Build("Wing").parts[1].twoSided);
+}
+
 }  // namespace
 }  // namespace ff

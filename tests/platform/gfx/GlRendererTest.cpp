@@ -15,6 +15,8 @@
 #include "platform/gfx/GlRenderer.h"
 #include "platform/gfx/OffscreenContext.h"
 #include "platform/gfx/PngWriter.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshLibrary.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
@@ -152,6 +154,75 @@ TEST_F(GlRendererTest, TheClippingPlaneCutsAwayTheSideBehindIt) {
   EXPECT_GT(At(px, W / 2, H / 2 + 20).r, 120);
   const Pixel below = At(px, W / 2, H / 2 - 20);
   EXPECT_FALSE(below.r > 120 && below.g < 60) << "the lower half should be cut away";
+}
+
+// A copy small in the frame is drawn with its mesh's far shape, in its own colour, in one more call;
+// a large one with the mesh itself.
+TEST_F(GlRendererTest, CopiesSmallInTheFrameTakeTheFarShape) {
+  MeshLibrary& meshes = engine.Service<RenderSystem>().meshes();
+  meshes.Register("Lamp", [] {
+    MeshBuilder b("Lamp");
+    b.Sphere(Mat4(1.0f), 8, 14);
+    return b.Build();
+  });
+  meshes.RegisterFar("Lamp", [] { return MeshLibrary::BuildPrimitive("Cube"); }, 30.0f);
+  auto lamp = [&](Vec3 at) {
+    MeshRenderer& r = Box(at, Color::Red());
+    r.mesh = "Lamp";
+    r.gameObject().transform().SetLocalScale(Vec3(2.0f));
+  };
+  lamp(Vec3(0.0f, 2.0f, 0.0f));     // about 110 pixels across
+  lamp(Vec3(0.0f, 0.0f, 200.0f));  // about 3
+  const auto px = Draw();
+  const Mesh& m = meshes.Get("Lamp");
+  EXPECT_EQ(renderer_->stats().instances, 2);
+  EXPECT_EQ(renderer_->stats().farInstances, 1);
+  EXPECT_EQ(renderer_->stats().worldBatches, 2);
+  EXPECT_EQ(renderer_->stats().triangles, static_cast<long long>((m.indices.size() + m.far->indices.size()) / 3));
+  const Pixel far = At(px, W / 2, H / 2);
+  EXPECT_GT(far.r, 120);
+  EXPECT_LT(far.g, 60);
+}
+
+// Faces turned away from the camera are not drawn, unless the part is two-sided or the copy is
+// mirrored (its faces then turn the other way on the screen).
+TEST_F(GlRendererTest, OnlyTheFacesTurnedTowardsTheCameraOfOneSidedPartsAreDrawn) {
+  MeshLibrary& meshes = engine.Service<RenderSystem>().meshes();
+  // A batch with a mirrored copy keeps both sides of all its copies, so that one has a mesh of its own.
+  for (const char* name : {"Card", "CardM", "Card2"}) {
+    const bool twoSided = std::string(name) == "Card2";
+    meshes.Register(name, [twoSided] {
+      MeshBuilder b("Card");
+      if (twoSided) b.TwoSided();
+      b.BoxFace(Mat4(1.0f), 5);  // at z = -0.5, facing -z: towards the camera
+      return b.Build();
+    });
+  }
+  struct Case {
+    const char* what;
+    const char* mesh;
+    float yaw, mirror;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"facing the camera", "Card", 0.0f, 1.0f, true},
+      {"turned away", "Card", 180.0f, 1.0f, false},
+      {"mirrored, facing the camera", "CardM", 0.0f, -1.0f, true},
+      {"two-sided, turned away", "Card2", 180.0f, 1.0f, true},
+  };
+  for (int k = 0; k < 4; ++k) {
+    MeshRenderer& r = Box(Vec3(-3.0f + 2.0f * static_cast<float>(k), 0.0f, 0.0f), Color::Red());
+    r.mesh = cases[k].mesh;
+    r.gameObject().transform().SetLocalScale(Vec3(1.5f * cases[k].mirror, 1.5f, 1.5f));
+    r.gameObject().transform().SetLocalRotation(Quat(glm::radians(Vec3(0.0f, cases[k].yaw, 0.0f))));
+  }
+  const auto px = Draw();
+  const Camera& cam = *engine.Service<CameraSystem>().MainCamera();
+  for (int k = 0; k < 4; ++k) {
+    const Vec3 s = cam.WorldToScreenPoint(Vec3(-3.0f + 2.0f * static_cast<float>(k), 0.0f, 0.0f), Vec2(W, H));
+    const Pixel p = At(px, static_cast<int>(s.x), static_cast<int>(s.y));
+    EXPECT_EQ(p.r > 120 && p.g < 60, cases[k].drawn) << cases[k].what;
+  }
 }
 
 TEST_F(GlRendererTest, TheInterfaceIsDrawnOnTopWithItsText) {
