@@ -110,7 +110,7 @@ void BM_PlayLayout1At720x1280(benchmark::State& state) {
   Game game(1);
   for (int i = 0; i < 180; ++i) game.Step();  // built, started, running
   int maxCalls = 0;
-  long long calls = 0, frames = 0, instances = 0, triangles = 0;
+  long long calls = 0, frames = 0, instances = 0, triangles = 0, far = 0;
   for (auto _ : state) {
     game.Step();
     game.Draw();
@@ -118,6 +118,7 @@ void BM_PlayLayout1At720x1280(benchmark::State& state) {
     calls += game.renderer->stats().drawCalls;
     instances += game.renderer->stats().instances;
     triangles += game.renderer->stats().triangles;
+    far += game.renderer->stats().farInstances;
     ++frames;
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
@@ -125,6 +126,8 @@ void BM_PlayLayout1At720x1280(benchmark::State& state) {
   state.counters["draw_calls_mean"] = static_cast<double>(calls) / static_cast<double>(std::max(frames, 1LL));
   state.counters["instances_mean"] = static_cast<double>(instances) / static_cast<double>(std::max(frames, 1LL));
   state.counters["triangles_mean"] = static_cast<double>(triangles) / static_cast<double>(std::max(frames, 1LL));
+  // Of the instances, those drawn with their mesh's far shape.
+  state.counters["far_instances_mean"] = static_cast<double>(far) / static_cast<double>(std::max(frames, 1LL));
   state.SetLabel(context.renderer());
 }
 BENCHMARK(BM_PlayLayout1At720x1280)->Unit(benchmark::kMillisecond)->MinTime(3.0);
