@@ -27,12 +27,6 @@ void SlottedBlock(MeshBuilder& b, int sides, float band) {
   } else {
     b.Prism(body, sides, false);
   }
-  b.BeginPart(1);
-  if (sides == 4) {
-    b.BoxFace(Identity, 3);
-  } else {
-    b.PrismCap(Identity, sides, false);
-  }
   b.BeginPart(2);
   if (sides == 4) {
     b.BoxFace(Identity, 2);
@@ -47,6 +41,16 @@ void SlottedBlock(MeshBuilder& b, int sides, float band) {
     for (int f : {0, 1, 4, 5}) b.BoxFace(edge, f);
   } else {
     b.Prism(edge, sides, false);
+  }
+  // The underside last, and seen from both sides: between the top's edge and the band, a slit a
+  // pixel wide looks into the block onto its underside. Drawn after the top, whatever of it lies
+  // under the top fails the depth test before it is shaded.
+  b.BeginPart(1);
+  b.TwoSided();
+  if (sides == 4) {
+    b.BoxFace(Identity, 3);
+  } else {
+    b.PrismCap(Identity, sides, false);
   }
 }
 

@@ -100,12 +100,15 @@ TEST(CourseMeshesTest, FarShapesOfTheManySmallThingsAreLighterAndStayWithinTheir
   for (const char* name : {"Platform", "Tower", "Gate", "Marker"}) EXPECT_EQ(lib.Get(name).far, nullptr) << name;
 }
 
-// The edge band is an open ring whose inner side shows beyond a block's far edge; the see-through
-// and flat markings show both sides too.
+// The edge band is an open ring whose inner side shows beyond a block's far edge, and the slit
+// between it and the top shows the underside from inside; the see-through and flat markings show both
+// sides too. The underside comes after the top, so what the top hides of it is never shaded.
 TEST(CourseMeshesTest, OpenAndFlatPartsAreTwoSided) {
   for (const char* name : {"Platform", "Tower"}) {
     const Mesh m = CourseMeshes::Build(name);
-    for (const Mesh::Part& p : m.parts) EXPECT_EQ(p.twoSided, p.slot == 3) << name << " slot " << p.slot;
+    for (const Mesh::Part& p : m.parts) EXPECT_EQ(p.twoSided, p.slot == 1 || p.slot == 3) << name << " slot " << p.slot;
+    ASSERT_EQ(m.parts.size(), 4u);
+    EXPECT_EQ(m.parts.back().slot, 1) << name;
   }
   EXPECT_TRUE(CourseMeshes::Build("Marker").parts[0].twoSided);
   EXPECT_FALSE(CourseMeshes::Build("Wing").parts[1].twoSided);
