@@ -38,7 +38,10 @@ Scene::~Scene() { Clear(); }
 // --- creation ------------------------------------------------------------------------------------
 
 SceneObject& Scene::NewObject(std::string name) {
-  auto owned = std::make_unique<SceneObject>(*this, std::move(name));
+  return Adopt(std::make_unique<SceneObject>(*this, std::move(name)));
+}
+
+SceneObject& Scene::Adopt(std::unique_ptr<SceneObject> owned) {
   SceneObject& o = *owned;
   o.table_ = &table_;
   o.id_ = table_.Add(&o);
@@ -396,13 +399,7 @@ bool Scene::Fits(const SceneObject& object, const PrefabNode& node) const {
 SceneObject& Scene::ReuseNode(const PrefabNode& node, SceneObject* parent,
                               std::vector<std::unique_ptr<SceneObject>>& tree, std::size_t& next,
                               std::vector<SceneObject*>& created) {
-  std::unique_ptr<SceneObject>& owned = tree[next++];
-  SceneObject& o = *owned;
-  o.table_ = &table_;
-  o.id_ = table_.Add(&o);
-  o.serial_ = nextSerial_++;
-  StructureChanged(o);
-  objects_.push_back(std::move(owned));
+  SceneObject& o = Adopt(std::move(tree[next++]));
   o.name_ = node.name;
   o.tag_ = node.tag;
   o.activeSelf_ = node.active;

@@ -100,6 +100,9 @@ class Scene {
  private:
   SceneObject& Build(const PrefabNode& node, SceneObject* parent, std::vector<SceneObject*>& created);
   SceneObject& NewObject(std::string name);
+  // Takes `owned` into the scene as a new object: its id, serial and place in creation order, and
+  // the structure change.
+  SceneObject& Adopt(std::unique_ptr<SceneObject> owned);
   void Register(Component& c);
   void ActivateTree(const std::vector<SceneObject*>& objects);
   void RefreshActive(SceneObject& root);
