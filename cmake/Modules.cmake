@@ -55,6 +55,16 @@ function(ff_test module)
   target_compile_options(${target} PRIVATE ${FF_WARNINGS})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ff_testsupport ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Unity batches: up to FF_TEST_BATCH files of a suite compiled as one translation unit, so the
+  # test framework's templates and the engine's headers are compiled once per batch, not once per
+  # file. Helpers in one test file's anonymous namespace must therefore not share a name with
+  # another's in the same suite (the compiler says so when they do).
+  # A batch includes its files by absolute path, which the compiler cache does not shorten, so the
+  # place a failed check reports (Expect) is made relative to the top of the tree here instead.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${FF_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE ${FF_TEST_BATCH})
+  if(FF_UNITY_TESTS)
+    target_compile_options(${target} PRIVATE -fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
+  endif()
   add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
   set_tests_properties(${target} PROPERTIES ENVIRONMENT
     "FF_RESOURCES=${FF_RESOURCES_DIR};FF_GENERATED_RESOURCES=${FF_GENERATED_RESOURCES_DIR};ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")

@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Played {
+struct PersonRun {
   int code = 0;
   std::string out, err;
   std::vector<nlohmann::json> lines;
@@ -40,14 +40,14 @@ class PersonPlayerTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  Played Play(std::vector<std::string> args) {
+  PersonRun Play(std::vector<std::string> args) {
     const fs::path data = dir_ / ("run" + std::to_string(runs_++));
     fs::create_directories(data);
     args.insert(args.end(), {"--headless", "--data-dir", data.string()});
     const app::ParseResult parsed = app::ParseCommandLine(args);
     EXPECT_TRUE(parsed.ok()) << parsed.error;
     std::ostringstream out, err;
-    Played r;
+    PersonRun r;
     r.code = app::RunHeadless(parsed.options, out, err);
     r.out = out.str();
     r.err = err.str();
@@ -74,7 +74,7 @@ TEST_F(PersonPlayerTest, PlaysEachLayoutToAResultAtDisplayCadences) {
   } cases[] = {{"1", "60", "0"}, {"2", "144", "0"}, {"3", "30", "0"}, {"4", "90", "0.4"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("layout ") + c.layout + " at " + c.fps + " fps, jitter " + c.jitter);
-    const Played r = Play({"--autoplay=person", "--levels", "1", "--start-level", c.layout, "--seed", "3", "--fps",
+    const PersonRun r = Play({"--autoplay=person", "--levels", "1", "--start-level", c.layout, "--seed", "3", "--fps",
                            c.fps, "--jitter", c.jitter});
     ASSERT_EQ(r.code, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 1u) << r.out;
@@ -97,22 +97,22 @@ TEST_F(PersonPlayerTest, ASeedAndACadenceFixTheRunAndItsInputReplaysIt) {
     args.insert(args.end(), cadence.begin(), cadence.end());
     return args;
   };
-  const Played played = Play(with({"--autoplay=person", "--levels", "1", "--seed", "7", "--record-input", script,
+  const PersonRun played = Play(with({"--autoplay=person", "--levels", "1", "--seed", "7", "--record-input", script,
                                    "--events", events}));
   ASSERT_EQ(played.code, 0) << played.err;
   ASSERT_EQ(played.lines.size(), 1u);
   const std::string firstEvents = Read(events);
 
-  const Played again = Play(with({"--autoplay=person", "--levels", "1", "--seed", "7", "--events", events}));
+  const PersonRun again = Play(with({"--autoplay=person", "--levels", "1", "--seed", "7", "--events", events}));
   EXPECT_EQ(again.out, played.out);
   EXPECT_EQ(Read(events), firstEvents);
 
-  const Played replayed = Play(with({"--input", script, "--levels", "1", "--seed", "7"}));
+  const PersonRun replayed = Play(with({"--input", script, "--levels", "1", "--seed", "7"}));
   ASSERT_EQ(replayed.code, 0) << replayed.err;
   EXPECT_EQ(replayed.out, played.out);
 
   // Another cadence is another game for a person: frames fall elsewhere, so do its reactions.
-  const Played other = Play({"--autoplay=person", "--levels", "1", "--seed", "7", "--fps", "60"});
+  const PersonRun other = Play({"--autoplay=person", "--levels", "1", "--seed", "7", "--fps", "60"});
   ASSERT_EQ(other.code, 0) << other.err;
   EXPECT_NE(other.out, played.out);
 }
@@ -121,7 +121,7 @@ TEST_F(PersonPlayerTest, ASeedAndACadenceFixTheRunAndItsInputReplaysIt) {
 // no faster than a finger does, and steering both ways.
 TEST_F(PersonPlayerTest, TheFingerPressesDragsAndLiftsAsAPersonsDoes) {
   const std::string script = (dir_ / "played.json").string();
-  const Played played = Play({"--autoplay=person", "--levels", "1", "--seed", "11", "--fps", "60", "--record-input",
+  const PersonRun played = Play({"--autoplay=person", "--levels", "1", "--seed", "11", "--fps", "60", "--record-input",
                               script});
   ASSERT_EQ(played.code, 0) << played.err;
   const app::ScriptedInput input = app::ScriptedInput::Parse(Read(script), script);

@@ -11,9 +11,9 @@
 namespace ff::test {
 namespace {
 
-float Smooth(float t) { return t * t * (3.0f - 2.0f * t); }
+float Smoothstep(float t) { return t * t * (3.0f - 2.0f * t); }
 
-void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-5f) {
+void ExpectVecNear(const Vec3& a, const Vec3& b, float eps = 1e-5f) {
   EXPECT_NEAR(a.x, b.x, eps);
   EXPECT_NEAR(a.y, b.y, eps);
   EXPECT_NEAR(a.z, b.z, eps);
@@ -44,12 +44,12 @@ class CameraRigTest : public EngineTest {
 };
 
 TEST_F(CameraRigTest, FirstActivationSetsTheDefaultsWithoutShake) {
-  ExpectNear(manager.FollowOffset(), Vec3(3, 25, -23));
-  ExpectNear(manager.AimOffset(), Vec3(0, 6, 0));
+  ExpectVecNear(manager.FollowOffset(), Vec3(3, 25, -23));
+  ExpectVecNear(manager.AimOffset(), Vec3(0, 6, 0));
   EXPECT_EQ(manager.NoiseAmplitude(), 0.0f);
   EXPECT_EQ(manager.NoiseFrequency(), 0.0f);
   // The offsets are what the player sees through the main camera.
-  ExpectNear(cameraObject.transform().position(), Vec3(3, 25, -23), 1e-4f);
+  ExpectVecNear(cameraObject.transform().position(), Vec3(3, 25, -23), 1e-4f);
 }
 
 TEST_F(CameraRigTest, SetCameraOffsetIsRelativeToTheDefaultNotToTheLastValue) {
@@ -61,41 +61,41 @@ TEST_F(CameraRigTest, SetCameraOffsetIsRelativeToTheDefaultNotToTheLastValue) {
   Step();
   for (const auto& c : cases) {
     manager.SetCameraOffset(c.offset);
-    ExpectNear(manager.FollowOffset(), c.expected);
+    ExpectVecNear(manager.FollowOffset(), c.expected);
   }
-  ExpectNear(manager.AimOffset(), Vec3(0, 6, 0));  // a zero-length record applies nothing
+  ExpectVecNear(manager.AimOffset(), Vec3(0, 6, 0));  // a zero-length record applies nothing
 }
 
 TEST_F(CameraRigTest, AnimateCameraGlidesAlongSmoothstepAndLandsExactlyWhenItsTimeIsReached) {
   manager.AnimateCamera({0, 13, -20}, {0, 6, 0}, 0.5f);
   Step();
-  const float s = Smooth(0.5f);
-  ExpectNear(manager.FollowOffset(), Vec3(3 - 3 * s, 25 - 12 * s, -23 + 3 * s));
-  ExpectNear(manager.AimOffset(), Vec3(0, 6, 0));
+  const float s = Smoothstep(0.5f);
+  ExpectVecNear(manager.FollowOffset(), Vec3(3 - 3 * s, 25 - 12 * s, -23 + 3 * s));
+  ExpectVecNear(manager.AimOffset(), Vec3(0, 6, 0));
   Step();
-  ExpectNear(manager.FollowOffset(), Vec3(0, 13, -20), 0.0f);
-  ExpectNear(cameraObject.transform().position(), Vec3(0, 13, -20), 1e-4f);
+  ExpectVecNear(manager.FollowOffset(), Vec3(0, 13, -20), 0.0f);
+  ExpectVecNear(cameraObject.transform().position(), Vec3(0, 13, -20), 1e-4f);
 }
 
 TEST_F(CameraRigTest, ResetAtOnceOrOverTimeAndResetLeavesRunningRecordsWriting) {
   manager.SetCameraOffset({10, 10, 10});
   manager.ResetCamera();
-  ExpectNear(manager.FollowOffset(), Vec3(3, 25, -23));
+  ExpectVecNear(manager.FollowOffset(), Vec3(3, 25, -23));
 
   manager.SetCameraOffset({4, 0, 0});
   manager.ResetCamera(1.0f);
   Step(2);
-  ExpectNear(manager.FollowOffset(), Vec3(7 - 4 * Smooth(0.5f), 25, -23));
+  ExpectVecNear(manager.FollowOffset(), Vec3(7 - 4 * Smoothstep(0.5f), 25, -23));
   Step(2);
-  ExpectNear(manager.FollowOffset(), Vec3(3, 25, -23));
+  ExpectVecNear(manager.FollowOffset(), Vec3(3, 25, -23));
 
   manager.AnimateCamera({0, 13, -20}, {0, 2, 0}, 1.0f);
   Step();
   manager.Reset();
-  ExpectNear(manager.FollowOffset(), Vec3(3, 25, -23));
+  ExpectVecNear(manager.FollowOffset(), Vec3(3, 25, -23));
   Step(3);
-  ExpectNear(manager.FollowOffset(), Vec3(0, 13, -20));  // the record outlived the reset
-  ExpectNear(manager.AimOffset(), Vec3(0, 2, 0));
+  ExpectVecNear(manager.FollowOffset(), Vec3(0, 13, -20));  // the record outlived the reset
+  ExpectVecNear(manager.AimOffset(), Vec3(0, 2, 0));
 }
 
 TEST_F(CameraRigTest, ShakeStartsStopsAndEndsByItselfAfterItsLimit) {

@@ -20,7 +20,7 @@
 namespace ff {
 namespace {
 
-constexpr int W = 90, H = 160;
+constexpr int FrameW = 90, FrameH = 160;
 
 using test::SharedContext;
 
@@ -32,7 +32,7 @@ class InterfaceLifetimeTest : public test::EngineTest {
       if (test::UnderCi()) FAIL() << why << "; under CI=true that is a failure";
       GTEST_SKIP() << why;
     }
-    engine.screen().SetSize(W, H);
+    engine.screen().SetSize(FrameW, FrameH);
     engine.Service<RenderSystem>();
     engine.Service<CameraSystem>();
     engine.Service<UiSystem>();
@@ -43,7 +43,7 @@ class InterfaceLifetimeTest : public test::EngineTest {
   void TearDown() override { renderer_.reset(); }
 
   bool CentreIsBlue() {
-    renderer_->DrawFrame(W, H);
+    renderer_->DrawFrame(FrameW, FrameH);
     int w = 0, h = 0;
     const std::vector<std::uint8_t> px = renderer_->ReadPixels(w, h);
     const std::size_t i = (static_cast<std::size_t>(h / 2) * w + w / 2) * 4;
