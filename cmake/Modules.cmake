@@ -1,3 +1,40 @@
+# ff_batches(OUT TARGET SOURCES...): with FF_UNITY, the sources in unity batches of FF_UNITY_BATCH: one
+# generated file per batch (in the build folder) that includes its files by their path from the top
+# of the tree, so the headers they share are compiled once per batch. The files name no absolute path,
+# so a fresh clone elsewhere still hits the compiler cache, and a failed check still names its file
+# from the top of the tree. Names in one file's anonymous namespace must then differ from those of
+# the other files of its batch; the compiler says so when they clash.
+function(ff_batches out target)
+  if(NOT FF_UNITY)
+    set(${out} ${ARGN} PARENT_SCOPE)
+    return()
+  endif()
+  set(batches "")
+  set(text "")
+  set(count 0)
+  set(index 0)
+  list(SORT ARGN)
+  foreach(src ${ARGN})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
+    string(APPEND text "#include \"${rel}\"\n")
+    math(EXPR count "${count} + 1")
+    if(count EQUAL FF_UNITY_BATCH)
+      set(file ${CMAKE_BINARY_DIR}/batches/${target}_${index}.cpp)
+      file(CONFIGURE OUTPUT ${file} CONTENT "${text}" @ONLY)
+      list(APPEND batches ${file})
+      set(text "")
+      set(count 0)
+      math(EXPR index "${index} + 1")
+    endif()
+  endforeach()
+  if(count GREATER 0)
+    set(file ${CMAKE_BINARY_DIR}/batches/${target}_${index}.cpp)
+    file(CONFIGURE OUTPUT ${file} CONTENT "${text}" @ONLY)
+    list(APPEND batches ${file})
+  endif()
+  set(${out} ${batches} PARENT_SCOPE)
+endfunction()
+
 # ff_module(NAME DIR [RECURSE] [DEPS ...]): a static library ff_NAME from DIR/*.cpp.
 # Without RECURSE only the folder itself is taken, so a backend subfolder (sqlite/, openal/) can be a
 # module of its own. A folder without sources becomes an interface library, so headers-only modules work.
@@ -11,6 +48,9 @@ function(ff_module name dir)
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.c)
   endif()
   if(sources)
+    if(NOT EMSCRIPTEN)
+      ff_batches(sources ff_${name} ${sources})
+    endif()
     add_library(ff_${name} STATIC ${sources})
     target_include_directories(ff_${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_compile_options(ff_${name} PRIVATE ${FF_WARNINGS})
@@ -51,20 +91,11 @@ function(ff_test module)
     return()
   endif()
   string(REPLACE "/" "_" target test_${module})
+  ff_batches(sources ${target} ${sources})
   add_executable(${target} ${sources})
   target_compile_options(${target} PRIVATE ${FF_WARNINGS})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ff_testsupport ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  # Unity batches: up to FF_TEST_BATCH files of a suite compiled as one translation unit, so the
-  # test framework's templates and the engine's headers are compiled once per batch, not once per
-  # file. Helpers in one test file's anonymous namespace must therefore not share a name with
-  # another's in the same suite (the compiler says so when they do).
-  # A batch includes its files by absolute path, which the compiler cache does not shorten, so the
-  # place a failed check reports (Expect) is made relative to the top of the tree here instead.
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ${FF_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE ${FF_TEST_BATCH})
-  if(FF_UNITY_TESTS)
-    target_compile_options(${target} PRIVATE -fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
-  endif()
   add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
   set_tests_properties(${target} PROPERTIES ENVIRONMENT
     "FF_RESOURCES=${FF_RESOURCES_DIR};FF_GENERATED_RESOURCES=${FF_GENERATED_RESOURCES_DIR};ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
