@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -426,6 +427,42 @@ double Median(std::vector<double> v) {
   return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
+// The clock's own spread: one fixed piece of work, the same instructions and memory every time
+// (a pass over a 1 MiB table, about the frame's size), repeated as often as a run has frames and
+// timed the way the frames are. Its p99 / median is the floor this machine puts under the frames'
+// ratio: what the frames spread beyond it is their own work.
+struct Spread {
+  double median = 0.0, p99 = 0.0;
+};
+Spread ClockSpread(double targetMicros, int frames) {
+  std::vector<std::uint64_t> table(128 * 1024, 1);
+  std::uint64_t sum = 0;
+  auto pass = [&](int passes) {
+    for (int r = 0; r < passes; ++r) {
+      for (std::size_t i = 0; i < table.size(); i += 8) {
+        sum += table[i] * (i ^ static_cast<std::size_t>(r));
+        table[i] = sum;
+      }
+    }
+  };
+  auto time = [&](int passes) {
+    const auto t0 = std::chrono::steady_clock::now();
+    pass(passes);
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+  };
+  // As many passes as make the median frame's time (at least one).
+  std::vector<double> one;
+  for (int i = 0; i < 200; ++i) one.push_back(time(1));
+  std::sort(one.begin(), one.end());
+  const int passes = std::max(1, static_cast<int>(targetMicros / std::max(Percentile(one, 0.5), 1e-3) + 0.5));
+  std::vector<double> us;
+  us.reserve(static_cast<std::size_t>(frames));
+  for (int i = 0; i < frames; ++i) us.push_back(time(passes));
+  std::sort(us.begin(), us.end());
+  benchmark::DoNotOptimize(sum);
+  return {Percentile(us, 0.5), Percentile(us, 0.99)};
+}
+
 // Medians over the runs of each benchmark (three of the autoplay by default).
 void PrintMedians() {
   std::printf("\nmedians over the runs of this invocation:\n");
@@ -450,6 +487,12 @@ void PrintMedians() {
                   med(&RunFigures::frameMean), med(&RunFigures::realTime));
     }
     std::printf("\n");
+    if (name == "autoplay") {
+      const Spread c = ClockSpread(med(&RunFigures::playMedian), 36000);
+      std::printf("  the clock's own spread: the same work of the median frame's length, timed 36,000 times: median "
+                  "%.1f us, p99 %.1f us, p99/median %.2f\n",
+                  c.median, c.p99, c.median > 0.0 ? c.p99 / c.median : 0.0);
+    }
   }
 }
 
