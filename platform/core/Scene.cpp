@@ -409,6 +409,7 @@ SceneObject& Scene::ReuseNode(const PrefabNode& node, SceneObject* parent,
   t.localRotation_ = node.rotation;
   t.localScale_ = node.scale;
   t.stale_ = true;
+  t.positionStale_ = true;
   t.inverseStale_ = true;
   t.poseVersion_ = 0;
   if (parent != nullptr) {

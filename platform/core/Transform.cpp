@@ -14,10 +14,15 @@ namespace ff {
 
 void Transform::InvalidateTree() {
   stale_ = true;
+  positionStale_ = true;
+  Tell();
+  for (Transform* c : children_) c->Invalidate();
+}
+
+void Transform::Tell() {
   ++poseVersion_;
   inverseStale_ = true;
   if (poseListener_ != nullptr) poseListener_->PoseChanged(*this);
-  for (Transform* c : children_) c->Invalidate();
 }
 
 // The same arithmetic, in the same order, as composing the chain afresh on every call: cached and
@@ -25,6 +30,7 @@ void Transform::InvalidateTree() {
 void Transform::Recompute() const {
   const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                      glm::scale(Mat4(1.0f), localScale_);
+  positionStale_ = false;
   if (parent_ != nullptr) {
     const Mat4& up = parent_->WorldMatrix();
     world_ = up * local;
@@ -38,6 +44,12 @@ void Transform::Recompute() const {
     worldScale_ = localScale_;
   }
   stale_ = false;
+}
+
+// The same arithmetic as Recompute's for the position, so both give the same bits.
+void Transform::RefreshPosition() const {
+  worldPosition_ = parent_ != nullptr ? Vec3(parent_->WorldMatrix() * Vec4(localPosition_, 1.0f)) : localPosition_;
+  positionStale_ = false;
 }
 
 const Mat4& Transform::InverseWorldMatrix() const {

@@ -35,21 +35,21 @@ class Transform {
   }
   void SetLocalRotation(const Quat& q) {
     localRotation_ = Rotation::Normalize(q);
-    Invalidate();
+    InvalidateTurn();
   }
   void SetLocalScale(const Vec3& s) {
     localScale_ = s;
-    Invalidate();
+    InvalidateTurn();
   }
   Vec3 localEulerAngles() const { return Rotation::ToEuler(localRotation_); }
   void SetLocalEulerAngles(const Vec3& e) {
     localRotation_ = Rotation::Euler(e);
-    Invalidate();
+    InvalidateTurn();
   }
 
   // --- world pose
   Vec3 position() const {
-    Refresh();
+    if (positionStale_) RefreshPosition();
     return worldPosition_;
   }
   Quat rotation() const {
@@ -114,11 +114,26 @@ class Transform {
   friend class Scene;
   void AttachRaw(Transform* newParent, int index = -1);
   void DetachRaw();
-  // A stale object has stale descendants, so marking stops at the first one already stale.
+  // A stale object has wholly stale descendants, so marking stops at the first one already wholly
+  // stale; one whose position alone was read since is marked again (its listener told, its version
+  // moved), as a reader of that position must learn of the change.
   void Invalidate() {
-    if (!stale_) InvalidateTree();
+    if (!stale_ || !positionStale_) InvalidateTree();
+  }
+  // Its own rotation or scale changed: its world position stays what it was (it depends on the
+  // parent's pose and its local position alone), so a spinning pickup's position is not recomputed.
+  // As after any read, the edit is told; its descendants are wholly stale already if it is stale.
+  void InvalidateTurn() {
+    if (!stale_) {
+      InvalidateTree();
+      positionStale_ = false;  // a fresh pose had a fresh position
+    } else if (!positionStale_) {
+      Tell();
+    }
   }
   void InvalidateTree();
+  void Tell();  // the version moves, the inverse is stale, the listener hears of it
+  void RefreshPosition() const;
   void Refresh() const {
     if (stale_) Recompute();
   }
@@ -142,6 +157,8 @@ class Transform {
   mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable Vec3 worldScale_{1.0f};
   mutable bool stale_ = true;
+  // The world position alone; fresh only while every ancestor's pose is as it was when it was taken.
+  mutable bool positionStale_ = true;
   mutable bool inverseStale_ = true;
   std::uint32_t poseVersion_ = 0;
   PoseListener* poseListener_ = nullptr;

@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "TestEngine.h"
+#include "platform/core/PoseListener.h"
 
 namespace ff::test {
 namespace {
@@ -99,6 +100,45 @@ TEST_F(TransformCacheTest, EveryEditShowsInTheNextReadOfADescendant) {
     edit();
     ExpectFresh(name);
   }
+}
+
+// A turn of an object keeps its world position (it is not recomputed), but a reader that took only
+// that position must still learn of every later edit that moves it or turns it: its listener is told
+// and its version moves, whether the position was read alone or with the rest of the pose.
+TEST_F(TransformCacheTest, APositionReadAloneStillLearnsOfEveryLaterEdit) {
+  struct Counter final : PoseListener {
+    virtual ~Counter() = default;
+    int told = 0;
+    void PoseChanged(const Transform&) override { ++told; }
+  } counter;
+  Transform& l = leaf.transform();
+  l.SetPoseListener(&counter);
+  const std::vector<std::pair<std::string, std::function<void()>>> edits = {
+      {"leaf's own rotation", [&] { l.SetLocalRotation(Rotation::Euler(0.0f, 45.0f, 0.0f)); }},
+      {"leaf's own scale", [&] { l.SetLocalScale(Vec3(3.0f)); }},
+      {"root moves", [&] { root.transform().SetLocalPosition(Vec3(0.0f, 9.0f, 0.0f)); }},
+      {"mid turns", [&] { mid.transform().SetLocalEulerAngles(Vec3(0.0f, 0.0f, 30.0f)); }},
+      {"leaf's own rotation again", [&] { l.SetLocalEulerAngles(Vec3(5.0f, 0.0f, 0.0f)); }},
+      {"leaf's own position", [&] { l.SetLocalPosition(Vec3(1.0f, 1.0f, 1.0f)); }},
+      {"mid grows", [&] { mid.transform().SetLocalScale(Vec3(0.5f)); }},
+  };
+  for (const bool whole : {false, true}) {
+    for (const auto& [name, edit] : edits) {
+      const std::string what = name + (whole ? " (whole pose read)" : " (position read alone)");
+      const Vec3 before = l.position();
+      if (whole) (void)l.rotation();
+      const std::uint32_t version = l.poseVersion();
+      const int told = counter.told;
+      edit();
+      EXPECT_NE(l.poseVersion(), version) << what;
+      EXPECT_EQ(counter.told, told + 1) << what;
+      if (name.rfind("leaf's own rotation", 0) == 0 || name == "leaf's own scale") {
+        EXPECT_EQ(l.position(), before) << what;  // to the bit: the same arithmetic kept
+      }
+      ExpectFresh(what);
+    }
+  }
+  l.SetPoseListener(nullptr);
 }
 
 // Objects built from a template or cloned get their local poses written directly: their first read
