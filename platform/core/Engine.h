@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <memory>
 #include <type_traits>
-#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -63,7 +62,7 @@ class Engine {
   template <class T>
   T* FindService() const {
     for (const auto& s : services_) {
-      if (s->type == std::type_index(typeid(T))) return static_cast<T*>(s->Get());
+      if (s->key == &ServiceKey<T>::id) return static_cast<T*>(s->object);
     }
     return nullptr;
   }
@@ -103,24 +102,29 @@ class Engine {
   template <class Hook>
   void RunPhase(FramePhase phase, Hook&& hook);
 
+  // One address per service type: a look-up compares these, where comparing two type_infos may
+  // compare their names character by character (services are looked up thousands of times a frame).
+  template <class T>
+  struct ServiceKey {
+    static constexpr char id = 0;
+  };
   struct HolderBase {
-    explicit HolderBase(std::type_index t) : type(t) {}
+    explicit HolderBase(const void* k) : key(k) {}
     virtual ~HolderBase() = default;
-    virtual void* Get() = 0;
-    std::type_index type;
+    const void* key;
+    void* object = nullptr;
   };
   template <class T>
   struct Holder final : HolderBase {
     template <class... Args>
-    explicit Holder(Args&&... args) : HolderBase(typeid(T)), value(std::forward<Args>(args)...) {}
-    void* Get() override { return &value; }
+    explicit Holder(Args&&... args) : HolderBase(&ServiceKey<T>::id), value(std::forward<Args>(args)...) {
+      object = &value;
+    }
     T value;
   };
   template <class T>
   struct External final : HolderBase {
-    explicit External(T& v) : HolderBase(typeid(T)), value(&v) {}
-    void* Get() override { return value; }
-    T* value;
+    explicit External(T& v) : HolderBase(&ServiceKey<T>::id) { object = &v; }
   };
 
   GameTime time_;
