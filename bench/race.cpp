@@ -206,6 +206,8 @@ void RunRace(benchmark::State& state, bool advanceLevels, bool autoplay = false)
     bool play;
     bool allocated;  // went to the heap
     bool objects;    // made or removed scene objects (pools hand trees out and take them back)
+    long long level;  // levels built so far
+    double t;         // game time at its end
   };
   std::vector<FrameNote> notes;
   std::map<std::string, int> eventNames;
@@ -252,7 +254,8 @@ void RunRace(benchmark::State& state, bool advanceLevels, bool autoplay = false)
     notes.push_back(FrameNote{us, race.engine.PhysicsStepsLastFrame() > 0 ? world.lastSubSteps() : 0,
                               world.bodyCount(), logged,
                               logged ? eventNames.try_emplace(race.lastEvent, 0).first->first.c_str() : nullptr,
-                              play, allocs != 0, race.engine.scene().ObjectCount() != objects});
+                              play, allocs != 0, race.engine.scene().ObjectCount() != objects, race.levelsBuilt,
+                              race.engine.time().Now()});
     if (!play) {
       ++otherFrames;
       otherAllocs += allocs;
@@ -282,6 +285,21 @@ void RunRace(benchmark::State& state, bool advanceLevels, bool autoplay = false)
   for (double us : driveMicros) drive += us * 1e-6;
   const double game = race.engine.time().Now() - gameStart;
   const double frames = static_cast<double>(driveMicros.size());
+  // RACE_FRAMES=FILE writes what each simulated frame did, one line a frame (the last run's), for a
+  // look at where the slow ones fall: time, sub-steps, bodies, logged, in play, objects made or
+  // removed, levels built, game time.
+  if (const char* path = std::getenv("RACE_FRAMES")) {
+    if (FILE* out = std::fopen(path, "w")) {
+      std::fprintf(out, "# us sub_steps bodies logged play objects levels t\n");
+      for (const FrameNote& n : notes) {
+        std::fprintf(out, "%.2f %d %d %d %d %d %lld %.4f\n", n.us, n.subSteps, n.bodies, n.events ? 1 : 0,
+                     n.play ? 1 : 0, n.objects ? 1 : 0, n.level, n.t);
+      }
+      std::fclose(out);
+    } else {
+      std::fprintf(stderr, "bench_race: cannot write RACE_FRAMES file %s\n", path);
+    }
+  }
   std::sort(simMicros.begin(), simMicros.end());
   std::sort(playMicros.begin(), playMicros.end());
   std::sort(playCpuMicros.begin(), playCpuMicros.end());
