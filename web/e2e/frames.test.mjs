@@ -28,7 +28,7 @@ function frameIntervals(ms) {
     const times = [];
     const tick = (t) => {
       times.push(t);
-      if (t - times[0] < ms) requestAnimationFrame(tick);
+      if (t - times[0] < ms) (window.__unwrappedRaf || requestAnimationFrame)(tick);
       else {
         const d = times.slice(1).map((x, i) => x - times[i]).sort((a, b) => a - b);
         resolve({
@@ -39,7 +39,8 @@ function frameIntervals(ms) {
         });
       }
     };
-    requestAnimationFrame(tick);
+    // The page's own requestAnimationFrame, not the wrapped one that times the game's callbacks.
+    (window.__unwrappedRaf || requestAnimationFrame)(tick);
   }), ms);
 }
 
@@ -80,6 +81,7 @@ test('in play the drawing buffer is the render resolution; a frame against a tri
   // drawing itself happens in the browser's GPU process).
   await page.addInitScript(() => {
     const raf = window.requestAnimationFrame.bind(window);
+    window.__unwrappedRaf = raf;
     window.__frameWork = [];
     window.requestAnimationFrame = (cb) => raf((now) => {
       const start = performance.now();
@@ -106,6 +108,7 @@ test('in play the drawing buffer is the render resolution; a frame against a tri
     return w[Math.floor(w.length / 2)];
   });
   const stillPlaying = (await page.evaluate(() => window.featherfall.state())).playing;
+  if (process.env.FF_FRAMES_SHOT) await page.screenshot({ path: process.env.FF_FRAMES_SHOT });
   assert.deepEqual(errors, []);
 
   // A page of its own in the same browser, once the game's page (and its GL context) is gone.
