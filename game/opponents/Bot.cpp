@@ -294,6 +294,8 @@ const std::vector<Ref<SceneObject>>& Bot::TargetWings() const {
 }
 
 void Bot::DropDeadWings() const {
+  const std::uint64_t version = scene().structureVersion();
+  if (version == wingsCheckedAt) return;
   // The items go with their wings, place for place.
   std::size_t kept = 0;
   for (std::size_t i = 0; i < targetWings.size(); ++i) {
@@ -306,6 +308,7 @@ void Bot::DropDeadWings() const {
   }
   targetWings.resize(kept);
   targetItems.resize(kept);
+  wingsCheckedAt = version;
 }
 
 void Bot::OnTriggerEnter(Collider& other) {
@@ -319,6 +322,7 @@ void Bot::OnTriggerEnter(Collider& other) {
   if (Weapon* item = ComponentCast<Weapon>::In(g); item != nullptr) {
     targetWings.emplace_back(g);
     targetItems.emplace_back(*item);
+    wingsCheckedAt = NotChecked;  // looked at again on the next read, as every new entry was
   }
   if ((g.CompareTag("Platform") || g.CompareTag("Tower")) && !IsMarked(g)) {
     markedRoads.emplace_back(g);
