@@ -117,6 +117,24 @@ Penetration CapsuleBox(const WorldShape& a, const WorldShape& b) {
   return p;
 }
 
+// How far two boxes' projections on `axis` overlap (negative: apart by that much), with `axis` made
+// unit length and `dist` the centres' distance along it; false for an axis too short to have a
+// direction. Both box tests below take every axis through here, so they compute the same overlaps.
+inline bool AxisOverlap(const WorldShape& a, const WorldShape& b, const Vec3& delta, Vec3& axis, float& dist,
+                        float& overlap) {
+  const float len = glm::length(axis);
+  if (len < 1e-4f) return false;
+  axis /= len;
+  float ra = 0.0f, rb = 0.0f;
+  for (int i = 0; i < 3; ++i) {
+    ra += a.halfExtents[i] * std::fabs(glm::dot(a.axes[i], axis));
+    rb += b.halfExtents[i] * std::fabs(glm::dot(b.axes[i], axis));
+  }
+  dist = glm::dot(delta, axis);
+  overlap = ra + rb - std::fabs(dist);
+  return true;
+}
+
 // Stops at the first axis that shows the boxes apart by more than `apartBeyond`: the depth is then
 // below -apartBeyond, which is all a caller that gives up there needs to know.
 Penetration BoxBox(const WorldShape& a, const WorldShape& b, float apartBeyond) {
@@ -127,16 +145,8 @@ Penetration BoxBox(const WorldShape& a, const WorldShape& b, float apartBeyond) 
   bool apart = false;
   auto test = [&](Vec3 axis) {
     if (apart) return false;
-    const float len = glm::length(axis);
-    if (len < 1e-4f) return true;
-    axis /= len;
-    float ra = 0.0f, rb = 0.0f;
-    for (int i = 0; i < 3; ++i) {
-      ra += a.halfExtents[i] * std::fabs(glm::dot(a.axes[i], axis));
-      rb += b.halfExtents[i] * std::fabs(glm::dot(b.axes[i], axis));
-    }
-    const float dist = glm::dot(delta, axis);
-    const float overlap = ra + rb - std::fabs(dist);
+    float dist = 0.0f, overlap = 0.0f;
+    if (!AxisOverlap(a, b, delta, axis, dist, overlap)) return true;
     if (overlap < best) {
       best = overlap;
       bestAxis = dist < 0.0f ? -axis : axis;
@@ -157,6 +167,60 @@ Penetration BoxBox(const WorldShape& a, const WorldShape& b, float apartBeyond) 
   for (int i = 0; i < 3; ++i) v -= a.axes[i] * (a.halfExtents[i] * (glm::dot(a.axes[i], bestAxis) > 0.0f ? 1.0f : -1.0f));
   p.point = v;
   return p;
+}
+
+// A corner of `inner` lies inside `outer`, 0.01 or more from each of its faces: then on every axis the
+// two overlap by at least 0.01 (the corner's neighbourhood lies in outer, and inner reaches from the
+// corner by at least its smallest half extent), so the full test can only say they overlap. As with
+// the centre, boxes thinner than that are left to the full test, so rounding never decides.
+bool CornerWithin(const WorldShape& inner, const WorldShape& outer) {
+  constexpr float Clearance = 0.01f;
+  const Vec3& h = inner.halfExtents;
+  if (std::min(h.x, std::min(h.y, h.z)) < Clearance) return false;
+  const Vec3 room = outer.halfExtents - Vec3(Clearance);
+  if (std::min(room.x, std::min(room.y, room.z)) <= 0.0f) return false;
+  // Inner's centre and half axes in outer's frame.
+  const Vec3 d = inner.center - outer.center;
+  Vec3 c, e[3];
+  for (int i = 0; i < 3; ++i) {
+    c[i] = glm::dot(d, outer.axes[i]);
+    for (int j = 0; j < 3; ++j) e[j][i] = h[j] * glm::dot(inner.axes[j], outer.axes[i]);
+  }
+  for (int k = 0; k < 8; ++k) {
+    const Vec3 v = c + ((k & 1) != 0 ? e[0] : -e[0]) + ((k & 2) != 0 ? e[1] : -e[1]) + ((k & 4) != 0 ? e[2] : -e[2]);
+    if (std::fabs(v.x) < room.x && std::fabs(v.y) < room.y && std::fabs(v.z) < room.z) return true;
+  }
+  return false;
+}
+
+// BoxBox's answer to "overlapping by more than touching" (its depth above 0: every axis shows the
+// boxes overlapping), from the same overlaps per axis. That answer does not depend on the order the
+// axes are tried in, so the larger box's faces go first: a trigger zone's sides part it from most of
+// the small boxes it is tested against, and for one that reaches in a corner usually does.
+bool BoxesIntersect(const WorldShape& a, const WorldShape& b) {
+  const Vec3 delta = a.center - b.center;
+  auto overlaps = [&](Vec3 axis) {
+    float dist = 0.0f, overlap = 0.0f;
+    return !AxisOverlap(a, b, delta, axis, dist, overlap) || !(overlap <= 0.0f);
+  };
+  const Vec3& ha = a.halfExtents;
+  const Vec3& hb = b.halfExtents;
+  const bool aLarger = ha.x + ha.y + ha.z >= hb.x + hb.y + hb.z;
+  const WorldShape& larger = aLarger ? a : b;
+  const WorldShape& smaller = aLarger ? b : a;
+  for (int i = 0; i < 3; ++i) {
+    if (!overlaps(larger.axes[i])) return false;
+  }
+  if (CornerWithin(smaller, larger)) return true;
+  for (int i = 0; i < 3; ++i) {
+    if (!overlaps(smaller.axes[i])) return false;
+  }
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      if (!overlaps(glm::cross(a.axes[i], b.axes[j]))) return false;
+    }
+  }
+  return true;
 }
 
 bool RaySphere(const Vec3& c, float r, const Vec3& o, const Vec3& d, float& t) {
@@ -187,7 +251,7 @@ bool CentreWithin(const WorldShape& inner, const WorldShape& outer) {
 bool Intersects(const WorldShape& a, const WorldShape& b) {
   using K = WorldShape::Kind;
   // A sensor among pickups holds most of them, whole or by their middle: no need for every axis.
-  if (a.kind == K::Box && b.kind == K::Box && (CentreWithin(b, a) || CentreWithin(a, b))) return true;
+  if (a.kind == K::Box && b.kind == K::Box) return CentreWithin(b, a) || CentreWithin(a, b) || BoxesIntersect(a, b);
   const Penetration p = Overlap(a, b, 0.0f);
   return p.hit && p.depth > 0.0f;
 }

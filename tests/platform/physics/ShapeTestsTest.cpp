@@ -59,5 +59,52 @@ TEST(ShapeTests, ShortcutsAgreeWithTheFullBoxTest) {
   }
 }
 
+// The trigger test tries the axes in its own order, with a corner shortcut; swept over pickups and
+// boxes all round a zone's faces, edges and corners (touching, just in, just out, tilted, either way
+// round), it must give the full test's answer every time.
+TEST(ShapeTests, TheTriggerTestAgreesWithTheFullBoxTestAllRoundAZone) {
+  const WorldShape zone = BoxAt(Vec3(0.3f, 0.0f, -0.2f), Vec3(4.5f, 1.5f, 6.0f), Vec3(0.0f, 30.0f, 0.0f));
+  const WorldShape tilted = BoxAt(Vec3(0.0f), Vec3(1.0f, 2.0f, 0.5f), Vec3(20.0f, 40.0f, 10.0f));
+  struct Other {
+    const WorldShape* zone;
+    Vec3 half;
+    Vec3 euler;
+  };
+  const std::vector<Other> others = {
+      {&zone, Vec3(0.6f, 0.3f, 0.3f), Vec3(0.0f)},
+      {&zone, Vec3(0.6f, 0.3f, 0.3f), Vec3(0.0f, 75.0f, 0.0f)},
+      {&zone, Vec3(0.6f, 0.3f, 0.3f), Vec3(35.0f, 10.0f, 50.0f)},
+      {&zone, Vec3(4.5f, 1.5f, 6.0f), Vec3(0.0f, 30.0f, 0.0f)},
+      {&tilted, Vec3(1.0f, 0.4f, 0.7f), Vec3(0.0f)},
+      {&tilted, Vec3(0.005f, 1.0f, 1.0f), Vec3(0.0f, 15.0f, 0.0f)},  // thinner than the shortcuts take
+  };
+  int overlapping = 0, apart = 0;
+  for (const Other& o : others) {
+    const WorldShape& z = *o.zone;
+    const Vec3 reach = z.halfExtents + o.half * 1.8f;
+    for (float u = -1.1f; u <= 1.1f; u += 0.05f) {
+      for (float v = -1.1f; v <= 1.1f; v += 0.1f) {
+        for (float w = -1.1f; w <= 1.1f; w += 0.05f) {
+          const Vec3 at = z.center + z.axes[0] * (u * reach.x) + z.axes[1] * (v * reach.y) + z.axes[2] * (w * reach.z);
+          const WorldShape box = BoxAt(at, o.half, o.euler);
+          for (const bool swapped : {false, true}) {
+            const WorldShape& a = swapped ? box : z;
+            const WorldShape& b = swapped ? z : box;
+            const ShapeTests::Penetration full = ShapeTests::Overlap(a, b);
+            const bool expected = full.hit && full.depth > 0.0f;
+            ASSERT_EQ(ShapeTests::Intersects(a, b), expected)
+                << "half " << o.half.x << " " << o.half.y << " " << o.half.z << " at " << u << " " << v << " " << w
+                << (swapped ? " (swapped)" : "") << " depth " << full.depth;
+            (expected ? overlapping : apart) += 1;
+          }
+        }
+      }
+    }
+  }
+  // Both answers come up in numbers: the sweep reaches well into and well out of the zone.
+  EXPECT_GT(overlapping, 10000);
+  EXPECT_GT(apart, 10000);
+}
+
 }  // namespace
 }  // namespace ff::test
