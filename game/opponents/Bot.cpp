@@ -285,7 +285,9 @@ void Bot::SetRotation(float value) {
 }
 
 bool Bot::IsMarked(const SceneObject& o) const {
-  return std::find(markedRoads.begin(), markedRoads.end(), &o) != markedRoads.end();
+  // Compared by id: the same answer as by object for a live one, without resolving every entry.
+  const Ref<SceneObject> road(const_cast<SceneObject&>(o));
+  return std::find(markedRoads.begin(), markedRoads.end(), road) != markedRoads.end();
 }
 
 const std::vector<Ref<SceneObject>>& Bot::TargetWings() const {
@@ -335,7 +337,7 @@ void Bot::OnTriggerExit(Collider& other) {
   SceneObject& g = other.gameObject();
   // Only a sensed wing can leave the list, so the list is looked at first; what it kept of the item
   // answers whether the object is still a wing while that item lives.
-  auto it = std::find(targetWings.begin(), targetWings.end(), &g);
+  auto it = std::find(targetWings.begin(), targetWings.end(), Ref<SceneObject>(g));
   if (it == targetWings.end()) return;
   const std::size_t i = static_cast<std::size_t>(it - targetWings.begin());
   if (ItemOf(i) == nullptr) return;
