@@ -31,7 +31,7 @@ struct DepthLevel {
 };
 }  // namespace
 
-Scene::Scene(Engine& engine) : engine_(&engine) {}
+Scene::Scene(Engine& engine) : engine_(&engine) { componentsGone_.reserve(64); }
 
 Scene::~Scene() { Clear(); }
 
@@ -273,6 +273,7 @@ void Scene::DestroyComponentNow(Component& c) {
     c.OnDisable();
   }
   c.destroyed_ = true;
+  componentsGone_.emplace_back(c.gameObject());
   if (c.created_) c.OnDestroy();
   table_.Remove(c.id_);
   dirty_ = true;
@@ -304,11 +305,16 @@ void Scene::Compact() {
   behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), dead), behaviours_.end());
   pending_.erase(std::remove_if(pending_.begin(), pending_.end(), dead), pending_.end());
   startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), dead), startQueue_.end());
-  for (auto& o : objects_) {
-    if (o->destroying_) continue;
+  // A component is destroyed on its own only through DestroyComponentNow, which names its object; the
+  // components of an object being destroyed go with it. An object that no longer resolves is being
+  // destroyed (or waits in a pool), as the list of all objects would have skipped it.
+  for (const Ref<SceneObject>& ref : componentsGone_) {
+    SceneObject* o = ref.Get();
+    if (o == nullptr || o->destroying_) continue;
     auto& cs = o->components_;
     cs.erase(std::remove_if(cs.begin(), cs.end(), [](const auto& c) { return c->destroyed_; }), cs.end());
   }
+  componentsGone_.clear();
   // Recycled trees leave the object list for their pool (in the order their objects were made, as
   // Build makes them); what remains of the destroyed is freed.
   for (std::size_t r = 0; r < recycled_.size(); ++r) {

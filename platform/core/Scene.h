@@ -160,6 +160,8 @@ class Scene {
   bool Fits(const SceneObject& object, const PrefabNode& node) const;
   // A pool going away: its queued hand-backs become plain destruction.
   void ForgetPool(const PrefabPool& pool);
+  // The objects that lost a component since the last compaction (only theirs have lists to prune).
+  std::vector<Ref<SceneObject>> componentsGone_;
   long long nextSerial_ = 1;
   bool dirty_ = false;
   std::uint64_t structureVersion_ = 0;

@@ -116,6 +116,20 @@ TEST_F(SceneTest, ComponentCanBeDestroyedAloneAndSiblingsStay) {
   EXPECT_EQ(o.GetComponent<Recorder>(), nullptr);
   EXPECT_EQ(o.GetComponent<Speed>(), &speed);
   EXPECT_THAT(log.Take(), ElementsAre("r:create", "r:enable", "r:start", "r:disable", "r:destroy"));
+  // The end of the frame takes it out of the object's list; the sibling stays.
+  EXPECT_EQ(o.components().size(), 1u);
+  // Two of one object's components in one frame, and one of an object destroyed in that frame too.
+  Speed& second = o.AddComponent<Speed>();
+  SceneObject& doomed = scene.CreateObject("Doomed");
+  Speed& doomedSpeed = doomed.AddComponent<Speed>();
+  scene.Destroy(speed);
+  scene.Destroy(second);
+  scene.Destroy(doomedSpeed);
+  scene.Destroy(doomed);
+  Frame();
+  EXPECT_TRUE(o.components().empty());
+  EXPECT_EQ(o.GetComponent<Speed>(), nullptr);
+  EXPECT_EQ(scene.ObjectCount(), 1u);
 }
 
 TEST_F(SceneTest, TemplatesAndClonesCopySettingsIntoIndependentObjects) {
