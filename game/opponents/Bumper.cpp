@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/opponents/Enemy.h"
+#include "platform/core/ComponentCast.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -17,7 +18,7 @@ void CollectActive(const SceneObject& object, std::vector<Enemy*>& out) {
   if (object.activeInHierarchy()) {
     for (const auto& c : object.components()) {
       if (c->isDestroyed()) continue;
-      if (auto* e = dynamic_cast<Enemy*>(c.get())) out.push_back(e);
+      if (auto* e = ComponentCast<Enemy>::Of(c.get())) out.push_back(e);
     }
   }
   for (Transform* child : object.transform().children()) CollectActive(child->gameObject(), out);

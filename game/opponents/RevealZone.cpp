@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "game/opponents/Enemy.h"
+#include "platform/core/ComponentCast.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -16,7 +17,7 @@ namespace {
 void CollectUnder(SceneObject& object, std::vector<Enemy*>& out) {
   for (const auto& c : object.components()) {
     if (c->isDestroyed()) continue;
-    if (auto* e = dynamic_cast<Enemy*>(c.get())) out.push_back(e);
+    if (auto* e = ComponentCast<Enemy>::Of(c.get())) out.push_back(e);
   }
   for (Transform* child : object.transform().children()) CollectUnder(child->gameObject(), out);
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/ComponentCast.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Expect.h"
 #include "platform/core/PrefabPool.h"
@@ -54,7 +55,7 @@ SceneObject& Scene::Adopt(std::unique_ptr<SceneObject> owned) {
 void Scene::Register(Component& c) {
   c.table_ = &table_;
   c.id_ = table_.Add(&c);
-  if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+  if (auto* b = ComponentCast<Behaviour>::Of(&c)) {
     b->serial_ = nextSerial_++;
     b->order_ = b->ExecutionOrder();
     b->listed_ = true;
@@ -153,7 +154,7 @@ void Scene::SyncComponent(Component& c) {
   if (want && !c.live_) {
     c.live_ = true;
     c.OnEnable();
-    if (auto* b = dynamic_cast<Behaviour*>(&c); b != nullptr && c.live_ && !b->started_ && !b->startQueued_) {
+    if (auto* b = ComponentCast<Behaviour>::Of(&c); b != nullptr && c.live_ && !b->started_ && !b->startQueued_) {
       b->startQueued_ = true;
       startQueue_.push_back(b);
     }
@@ -161,7 +162,7 @@ void Scene::SyncComponent(Component& c) {
     c.live_ = false;
     // Deactivating the object (not merely disabling the behaviour) ends its waiting routines.
     if (!o.activeInHierarchy_ || o.destroying_) {
-      if (auto* b = dynamic_cast<Behaviour*>(&c)) engine_->routines().StopAll(*b);
+      if (auto* b = ComponentCast<Behaviour>::Of(&c)) engine_->routines().StopAll(*b);
     }
     c.OnDisable();
   }

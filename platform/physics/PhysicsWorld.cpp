@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/ComponentCast.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Expect.h"
 #include "platform/core/SceneObject.h"
@@ -133,7 +134,7 @@ void PhysicsWorld::MarkForLookup(int colliderSlot) {
 
 void PhysicsWorld::MarkSubtreeForLookup(const SceneObject& object) {
   for (const auto& c : object.components()) {
-    if (const auto* col = dynamic_cast<const Collider*>(c.get()); col != nullptr && col->world_ == this && col->slot_ >= 0) {
+    if (const auto* col = ComponentCast<Collider>::Of(c.get()); col != nullptr && col->world_ == this && col->slot_ >= 0) {
       MarkForLookup(col->slot_);
     }
   }

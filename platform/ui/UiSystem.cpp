@@ -53,7 +53,7 @@ namespace {
 std::size_t CountGraphics(const SceneObject& object) {
   std::size_t n = 0;
   for (const auto& c : object.components()) {
-    if (dynamic_cast<const Graphic*>(c.get()) != nullptr) ++n;
+    if (ComponentCast<Graphic>::Of(c.get()) != nullptr) ++n;
   }
   for (const Transform* child : object.transform().children()) n += CountGraphics(child->gameObject());
   return n;
