@@ -191,11 +191,19 @@ float Bot::KeepOnCourse(float aim) const {
   const float course = finishLine ? GetDirection(*finishLine) : aim;
   // Lines are tried around the aim and around the course: an aim far to one side (a wing off the
   // line) may leave nothing near it that stays on the road.
+  // A line scored twice scores the same and cannot replace itself, so none is walked twice: the
+  // aim's own (scored above), the centre's at no correction (one line, not two) and, when the course
+  // runs along the aim, the course's lines (the aim's again).
   float best = aim;
   float bestScore = aimCost * 10.0f;
-  for (const float centre : {aim, course}) {
+  const float centres[2] = {aim, course};
+  const int centreCount = course == aim ? 1 : 2;
+  for (int c = 0; c < centreCount; ++c) {
+    const float centre = centres[c];
     for (float k = 0.0f; k <= MaxLineCorrection; k += CorrectionStep) {
-      for (const float h : {centre - k, centre + k}) {
+      for (int side = k == 0.0f ? 1 : 0; side < 2; ++side) {
+        if (k == 0.0f && c == 0) continue;
+        const float h = side == 0 ? centre - k : centre + k;
         if (std::fabs(Turn(course, h)) > MaxLineCorrection) continue;
         // A line's score is never below its turn's part, so one turned as far from the aim as the
         // best score allows cannot win: its line need not be walked.
