@@ -304,7 +304,7 @@ const std::vector<Ref<SceneObject>>& Bot::TargetWings() const {
 }
 
 void Bot::DropDeadWings() const {
-  const std::uint64_t version = scene().structureVersion();
+  const std::uint64_t version = scene().destructionCount();
   if (version == wingsCheckedAt) return;
   // The items go with their wings, place for place.
   std::size_t kept = 0;

@@ -108,8 +108,8 @@ class Bot : public Cloneable<Bot> {
   // Each sensed wing's item, found once as it enters: every step asks each sensed wing for its state,
   // and a component search per wing and step was a cost of running through a field of them.
   mutable std::vector<Ref<Weapon>> targetItems;
-  // The scene's structure version when the list last held no gone wing: a wing goes only when an
-  // object is destroyed or handed back, which changes that version, so until it does the list needs no
+  // The scene's count of destructions when the list last held no gone wing: a wing goes only when an
+  // object is destroyed or handed back, which moves that count, so until it moves the list needs no
   // new look (a runner in a field of wings asks on every step and every sensed enter and exit).
   mutable std::uint64_t wingsCheckedAt = NotChecked;
   static constexpr std::uint64_t NotChecked = ~std::uint64_t{0};

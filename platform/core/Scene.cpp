@@ -238,6 +238,7 @@ void Scene::DestroyNow(SceneObject& object, PrefabPool* pool) {
   const DepthLevel level(subtreeDepth_);
   CollectSubtree(object, subtree);
   for (SceneObject* o : subtree) o->destroying_ = true;
+  ++destructionCount_;
   for (SceneObject* o : subtree) {
     for (std::size_t i = 0; i < o->components_.size(); ++i) {
       Component& c = *o->components_[i];

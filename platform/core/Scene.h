@@ -81,6 +81,10 @@ class Scene {
   // a reader keeps of the tree (which objects hold which components, in which order) holds while
   // this stays the same. SceneObject::treeVersion() tells the same of one object's subtree.
   std::uint64_t structureVersion() const { return structureVersion_; }
+  // Counts the objects' destructions (a tree handed back to its pool counts as one): a reference to
+  // an object only goes null or to a destroying object when it changes, so a reader's references
+  // that were all live at one count are all live while it stays.
+  std::uint64_t destructionCount() const { return destructionCount_; }
 
   // --- the frame (called by the engine)
   void FlushStarts();
@@ -165,6 +169,7 @@ class Scene {
   long long nextSerial_ = 1;
   bool dirty_ = false;
   std::uint64_t structureVersion_ = 0;
+  std::uint64_t destructionCount_ = 0;
 };
 
 }  // namespace ff

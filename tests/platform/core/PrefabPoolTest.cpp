@@ -69,10 +69,12 @@ TEST_F(PrefabPoolTest, AHandedBackTreeReadsNullAndComesBackFreshWithItsCallbacks
   Frame();
   Frame();
   EXPECT_TRUE(oldObject);
+  const std::uint64_t destructions = scene.destructionCount();
   Frame();
   Frame();
   EXPECT_FALSE(oldObject);
   EXPECT_FALSE(oldCounter);
+  EXPECT_EQ(scene.destructionCount(), destructions + 1);  // a handed-back tree counts as one
   EXPECT_EQ(pool.idle(), 1u);
   const std::vector<std::string> lines = log.Take();
   ASSERT_GE(lines.size(), 4u);

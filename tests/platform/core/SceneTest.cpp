@@ -28,7 +28,8 @@ class SceneTest : protected WithLog, public EngineTest {
 
 // What a reader keeps of the tree (which objects hold which components, in which order) is good while
 // the structure version stays: every change of that kind moves it, poses and active flags do not. An
-// object's tree version moves only with the changes in its own subtree.
+// object's tree version moves only with the changes in its own subtree, the count of destructions
+// only with an object destroyed (what makes a kept reference read null).
 TEST_F(SceneTest, StructureVersionsMoveWithEveryChangeOfTheTreeAndOnlyThen) {
   SceneObject& a = scene.CreateObject("A");
   SceneObject& b = scene.CreateObject("B", &a);
@@ -42,6 +43,7 @@ TEST_F(SceneTest, StructureVersionsMoveWithEveryChangeOfTheTreeAndOnlyThen) {
     std::function<void()> change;
     bool moves;       // the scene's structure version
     bool movesUnder;  // A's tree version
+    bool destroys = false;  // the scene's count of destructions (an object's, not a component's)
   };
   Speed* speed = nullptr;
   const std::vector<Case> cases = {
@@ -53,8 +55,8 @@ TEST_F(SceneTest, StructureVersionsMoveWithEveryChangeOfTheTreeAndOnlyThen) {
       {"an object coming under A", [&] { y.transform().SetParent(&b.transform()); }, true, true},
       {"a new place among siblings", [&] { e.transform().SetSiblingIndex(0); }, true, true},
       {"a component destroyed under A", [&] { scene.Destroy(*speed); Frame(); }, true, true},
-      {"an object destroyed under A", [&] { scene.Destroy(e); Frame(); }, true, true},
-      {"an object destroyed elsewhere", [&] { scene.Destroy(z); Frame(); }, true, false},
+      {"an object destroyed under A", [&] { scene.Destroy(e); Frame(); }, true, true, true},
+      {"an object destroyed elsewhere", [&] { scene.Destroy(z); Frame(); }, true, false, true},
       {"a pose", [&] { b.transform().SetPosition(Vec3(1, 2, 3)); }, false, false},
       {"an active flag", [&] { b.SetActive(false); b.SetActive(true); }, false, false},
       {"a frame", [&] { Frame(); }, false, false},
@@ -62,9 +64,11 @@ TEST_F(SceneTest, StructureVersionsMoveWithEveryChangeOfTheTreeAndOnlyThen) {
   for (const Case& k : cases) {
     Frame();
     const std::uint64_t before = scene.structureVersion(), underBefore = a.treeVersion();
+    const std::uint64_t destructions = scene.destructionCount();
     k.change();
     EXPECT_EQ(scene.structureVersion() != before, k.moves) << k.what;
     EXPECT_EQ(a.treeVersion() != underBefore, k.movesUnder) << k.what;
+    EXPECT_EQ(scene.destructionCount() - destructions, k.destroys ? 1u : 0u) << k.what;
   }
 }
 
