@@ -47,16 +47,10 @@ class CoursePlanner {
   // window's x and z, in the order they were added.
   void SelectNear(const Bounds& window, float topMin, float topMax);
   const std::vector<Bounds>& near() const { return near_; }
-  // Whether any near road holds (x, z) within `margin` (negative: that far inside its edges). The
-  // road that held the last point is asked first: a line's samples mostly fall on one road after
-  // another, and which road answers does not change the answer.
+  // Whether any near road holds (x, z) within `margin` (negative: that far inside its edges).
   bool OverNearRoad(float x, float z, float margin) const {
-    if (lastHeld_ < near_.size() && Covers(near_[lastHeld_], x, z, margin)) return true;
-    for (std::size_t r = 0; r < near_.size(); ++r) {
-      if (r != lastHeld_ && Covers(near_[r], x, z, margin)) {
-        lastHeld_ = r;
-        return true;
-      }
+    for (const Bounds& b : near_) {
+      if (Covers(b, x, z, margin)) return true;
     }
     return false;
   }
@@ -85,7 +79,6 @@ class CoursePlanner {
  private:
   std::vector<Bounds> roads_;
   std::vector<Bounds> near_;
-  mutable std::size_t lastHeld_ = 0;  // in near_
 };
 
 }  // namespace ff
