@@ -6,7 +6,11 @@ own instructions and the autopilot's look before it come apart, then prints the 
 percentile and their ratio over the frames of play (those the autopilot steered into). The dumps are
 read and deleted as they come, so the disk holds only a few at a time.
 
-  scripts/frame-instructions.py build/app/featherfall [--levels 1] [--seed 1] [--keep DIR]
+  scripts/frame-instructions.py build/app/featherfall [--levels 1] [--seed 1] [--keep DIR] [--slowest N]
+
+With --slowest N it also reads every function's instructions in each frame and prints the N functions
+whose cost a frame grows most from the median frames (the middle tenth) to the slowest 1%, inclusive
+("I": with what they call) and self ("S"): what the slow frames do more of.
 """
 import argparse
 import os
@@ -22,8 +26,13 @@ def percentile(sorted_values, p):
     return sorted_values[int(p * (len(sorted_values) - 1))]
 
 
-def read_dump(path):
+def read_dump(path, functions=False):
+    """The dump's trigger, its total, whether the autopilot steered in it and, with `functions`, each
+    function's self and inclusive instructions (keys "S name" and "I name")."""
     trigger, total, steered = "", 0, False
+    costs = {}
+    fn = callee = None
+    call_line = False
     with open(path, errors="replace") as f:
         for line in f:
             if line.startswith("desc: Trigger:"):
@@ -32,7 +41,53 @@ def read_dump(path):
                 total = int(line.split()[1])
             elif "Autopilot::Steer" in line:
                 steered = True
-    return trigger, total, steered
+            if not functions:
+                continue
+            if line.startswith("fn="):
+                fn = line[3:].strip()
+            elif line.startswith("cfn="):
+                callee = line[4:].strip()
+            elif line.startswith("calls="):
+                call_line = True
+            elif line[:1].isdigit() or line[:1] in "+-*":
+                parts = line.split()
+                if len(parts) < 2 or fn is None:
+                    call_line = False
+                    continue
+                cost = int(parts[1])
+                if call_line:  # the inclusive cost of a call: the caller's, unless it calls itself
+                    call_line = False
+                    if callee != fn:
+                        costs["I " + fn] = costs.get("I " + fn, 0) + cost
+                else:
+                    costs["S " + fn] = costs.get("S " + fn, 0) + cost
+                    costs["I " + fn] = costs.get("I " + fn, 0) + cost
+    return trigger, total, steered, costs
+
+
+def print_slowest(frames, frame_costs, count):
+    order = sorted(range(len(frames)), key=lambda i: frames[i])
+    n = len(order)
+    slowest = order[int(0.99 * (n - 1)):]
+    middle = order[int(0.45 * n):int(0.55 * n)] or order[n // 2:n // 2 + 1]
+
+    def mean(group):
+        sums = {}
+        for i in group:
+            for key, cost in frame_costs[i].items():
+                sums[key] = sums.get(key, 0) + cost
+        return {key: cost / len(group) for key, cost in sums.items()}
+
+    slow, mid = mean(slowest), mean(middle)
+    print(f"  the slowest 1% ({len(slowest)} frames, mean {sum(frames[i] for i in slowest) / len(slowest):.0f}) "
+          f"against the middle tenth ({len(middle)} frames, mean {sum(frames[i] for i in middle) / len(middle):.0f}), "
+          f"instructions a frame:")
+    # Leave out what holds the whole frame (main, the runtime's and the engine's frame).
+    whole = 0.99 * sum(frames[i] for i in slowest) / len(slowest)
+    keys = [k for k in set(slow) | set(mid) if not (k.startswith("I ") and slow.get(k, 0) >= whole)]
+    grown = sorted(((slow.get(k, 0) - mid.get(k, 0), k) for k in keys), reverse=True)
+    for extra, key in grown[:count]:
+        print(f"  {extra:+10.0f}  slowest {slow.get(key, 0):10.0f}  middle {mid.get(key, 0):10.0f}  {key[:140]}")
 
 
 def main():
@@ -41,6 +96,8 @@ def main():
     ap.add_argument("--levels", type=int, default=1)
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--keep", help="a directory for the run's files (default: a temporary one)")
+    ap.add_argument("--slowest", type=int, default=0, metavar="N",
+                    help="print the N functions that grow most from the median frames to the slowest 1%%")
     args = ap.parse_args()
     work = args.keep or tempfile.mkdtemp(prefix="frame-instructions-")
     os.makedirs(work, exist_ok=True)
@@ -63,7 +120,9 @@ def main():
             # A dump is complete once the next one has been started (or the run has ended).
             if not os.path.exists(path) or (not final and not os.path.exists(following)):
                 return
-            parts[next_part] = read_dump(path)
+            trigger, total, steered, costs = read_dump(path, functions=args.slowest > 0)
+            # Only a frame's own dump keeps its functions (the autopilot's are not compared).
+            parts[next_part] = (trigger, total, steered, costs if "dump-after" in trigger else None)
             os.remove(path)
             next_part += 1
 
@@ -78,13 +137,14 @@ def main():
         if pattern.search(name):
             os.remove(os.path.join(work, name))
 
-    frames, pilots = [], []
+    frames, pilots, frame_costs = [], [], []
     previous = None
     for n in sorted(parts):
-        trigger, total, steered = parts[n]
+        trigger, total, steered, costs = parts[n]
         if "dump-after" in trigger and previous is not None and previous[2]:
             frames.append(total)
             pilots.append(previous[1])
+            frame_costs.append(costs)
         previous = parts[n]
     if not frames:
         print("no frames of play found", file=sys.stderr)
@@ -99,6 +159,8 @@ def main():
           f"the frame's mean {sum(frames) / len(frames):.0f}")
     bm, bp = percentile(both, 0.5), percentile(both, 0.99)
     print(f"  frame and autopilot together: median {bm}, p99 {bp}, p99/median {bp / bm:.2f}")
+    if args.slowest > 0:
+        print_slowest(frames, frame_costs, args.slowest)
     if args.keep:
         with open(os.path.join(work, "frames.txt"), "w") as f:
             for fr, pi in zip(frames, pilots):
