@@ -200,9 +200,8 @@ float Bot::KeepOnCourse(float aim) const {
   const int centreCount = course == aim ? 1 : 2;
   for (int c = 0; c < centreCount; ++c) {
     const float centre = centres[c];
-    for (float k = 0.0f; k <= MaxLineCorrection; k += CorrectionStep) {
+    for (float k = c == 0 ? CorrectionStep : 0.0f; k <= MaxLineCorrection; k += CorrectionStep) {
       for (int side = k == 0.0f ? 1 : 0; side < 2; ++side) {
-        if (k == 0.0f && c == 0) continue;
         const float h = side == 0 ? centre - k : centre + k;
         if (std::fabs(Turn(course, h)) > MaxLineCorrection) continue;
         // A line's score is never below its turn's part, so one turned as far from the aim as the
@@ -267,7 +266,7 @@ SceneObject* Bot::NearestEligible(const std::vector<Ref<SceneObject>>& candidate
   SceneObject* nearest = nullptr;
   for (const Ref<SceneObject>& ref : candidates) {
     SceneObject* o = ref.Get();
-    if (o == nullptr || IsMarked(*o) || o->name() == "StartPlatform") continue;
+    if (o == nullptr || IsMarked(ref) || o->name() == "StartPlatform") continue;
     const Vec3 p = o->transform().position();
     if (p.y > self.y - MinDropToGoal) continue;
     if (glm::distance(p, finish) > selfToFinish) continue;
@@ -292,9 +291,8 @@ void Bot::SetRotation(float value) {
   if (movement) movement->SetTargetRotation(value);
 }
 
-bool Bot::IsMarked(const SceneObject& o) const {
+bool Bot::IsMarked(const Ref<SceneObject>& road) const {
   // Compared by id: the same answer as by object for a live one, without resolving every entry.
-  const Ref<SceneObject> road(const_cast<SceneObject&>(o));
   return std::find(markedRoads.begin(), markedRoads.end(), road) != markedRoads.end();
 }
 
@@ -334,7 +332,7 @@ void Bot::OnTriggerEnter(Collider& other) {
     targetItems.emplace_back(*item);
     wingsCheckedAt = NotChecked;  // looked at again on the next read, as every new entry was
   }
-  if ((g.CompareTag("Platform") || g.CompareTag("Tower")) && !IsMarked(g)) {
+  if ((g.CompareTag("Platform") || g.CompareTag("Tower")) && !IsMarked(Ref<SceneObject>(g))) {
     markedRoads.emplace_back(g);
     nextPlatform.Reset();
   }

@@ -89,7 +89,7 @@ class Bot : public Cloneable<Bot> {
   // `facing` and `limit` are the bot's for this step; `heading` is set to the wing's direction.
   bool WingAhead(const SceneObject& wing, const Weapon* item, float facing, float limit, float& heading) const;
   void SetRotation(float value);
-  bool IsMarked(const SceneObject& o) const;
+  bool IsMarked(const Ref<SceneObject>& road) const;
   // The item of the i-th sensed wing, as the wing object's own lookup would find it.
   Weapon* ItemOf(std::size_t i) const;
   // Wings destroyed while inside the volume never send a trigger exit; drop them before use.

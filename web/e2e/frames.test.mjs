@@ -25,10 +25,12 @@ after(async () => {
 // Intervals between animation frames over `ms`, as { median, mean, over50, count } in ms.
 function frameIntervals(ms) {
   return page.evaluate((ms) => new Promise((resolve) => {
+    // The page's own requestAnimationFrame, not the wrapped one that times the game's callbacks.
+    const raf = window.__unwrappedRaf || requestAnimationFrame;
     const times = [];
     const tick = (t) => {
       times.push(t);
-      if (t - times[0] < ms) (window.__unwrappedRaf || requestAnimationFrame)(tick);
+      if (t - times[0] < ms) raf(tick);
       else {
         const d = times.slice(1).map((x, i) => x - times[i]).sort((a, b) => a - b);
         resolve({
@@ -39,8 +41,7 @@ function frameIntervals(ms) {
         });
       }
     };
-    // The page's own requestAnimationFrame, not the wrapped one that times the game's callbacks.
-    (window.__unwrappedRaf || requestAnimationFrame)(tick);
+    raf(tick);
   }), ms);
 }
 
